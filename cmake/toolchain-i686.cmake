@@ -1,0 +1,13 @@
+# Cross toolchain for the i686-w64-mingw32 build. The -posix compilers are used
+# because the win32 thread model of GCC 12 has no std::mutex.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+set(TARN_TRIPLE i686-w64-mingw32)
+set(CMAKE_C_COMPILER ${TARN_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TARN_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${TARN_TRIPLE}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${TARN_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

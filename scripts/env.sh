@@ -1,0 +1,43 @@
+# Shared shell settings of the project scripts: where the cache lives and how
+# Wine is started without touching the real home folder. Sourced, not run.
+
+TARN_ROOT=${TARN_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+TARN_CACHE=${TARN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarntools-setup}
+TARN_WINE=/usr/lib/wine/wine64
+TARN_WINESERVER=/usr/lib/wine/wineserver64
+TARN_TARGETS="x86_64 i686"
+
+# tarn_wine_env DIR: every Wine call after this uses DIR/prefix, with HOME and
+# the XDG folders inside DIR so Wine writes no menu entries or trash into the
+# real home, and no proxy, which Wine would honour even for 127.0.0.1.
+tarn_wine_env() {
+    local dir=$1
+    mkdir -p "$dir/home"
+    export WINEPREFIX="$dir/prefix"
+    export HOME="$dir/home"
+    export XDG_CONFIG_HOME="$dir/home/.config"
+    export XDG_DATA_HOME="$dir/home/.local/share"
+    export XDG_CACHE_HOME="$dir/home/.cache"
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
+    unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY ftp_proxy FTP_PROXY \
+        all_proxy ALL_PROXY no_proxy NO_PROXY
+}
+
+# The template prefix that setup prepared; tests copy it, never use it.
+tarn_wine_template() {
+    cat "$TARN_CACHE/wine/current"
+}
+
+# tarn_fresh_prefix DIR: a copy of the template in DIR, with tarn_wine_env set.
+tarn_fresh_prefix() {
+    local dir=$1
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    cp -a "$(tarn_wine_template)/prefix" "$dir/prefix"
+    tarn_wine_env "$dir"
+}
+
+tarn_log() {
+    printf '[%s] %s\n' "$(date +%H:%M:%S)" "$*" >&2
+}
