@@ -1,7 +1,8 @@
 #include "app/command_line.h"
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include "app/installer_config.h"
 #include "system/handles.h"

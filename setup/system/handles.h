@@ -1,8 +1,9 @@
 // Move-only owners of every kind of Windows handle the installer holds.
 #pragma once
 
-#include <ole2.h>
 #include <windows.h>
+
+#include <ole2.h>
 #include <wininet.h>
 
 #include <utility>

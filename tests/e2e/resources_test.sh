@@ -24,6 +24,10 @@ grep -q '<dpiAware[^>]*>true<' "$E2E_DIR/manifest.xml" || fail "manifest: not DP
 grep -q '8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a' "$E2E_DIR/manifest.xml" ||
     fail "manifest: Windows 10 not declared"
 
+KNOWN_DLLS=$(printf '%s\n' advapi32.dll combase.dll comdlg32.dll gdi32.dll imagehlp.dll \
+    imm32.dll kernel32.dll msvcrt.dll normaliz.dll ole32.dll oleaut32.dll psapi.dll rpcrt4.dll \
+    sechost.dll setupapi.dll shell32.dll shlwapi.dll user32.dll wldap32.dll ws2_32.dll)
+
 # No MinGW runtime DLL may be needed beside the installer, in either build.
 for exe in "$SETUP_EXE" "$TARN_BUILD_DIR/../i686/TarnToolsSetup.exe"; do
     [ -e "$exe" ] || continue
@@ -31,6 +35,11 @@ for exe in "$SETUP_EXE" "$TARN_BUILD_DIR/../i686/TarnToolsSetup.exe"; do
     if grep -qiE 'libstdc|libgcc|libwinpthread|msvcp' <<<"$imports"; then
         fail "$exe needs a runtime DLL: $imports"
     fi
+    # Imports are resolved before the program can restrict the DLL search, so
+    # each must be a KnownDLL, which Windows only ever takes from System32.
+    while read -r dll; do
+        grep -qixF "$dll" <<<"$KNOWN_DLLS" || fail "$exe imports $dll, which a planted copy could replace"
+    done <<<"$imports"
 done
 x86_64-w64-mingw32-objdump -f "$TARN_BUILD_DIR/../i686/TarnToolsSetup.exe" 2>/dev/null |
     grep -q 'file format pei-i386' || [ ! -e "$TARN_BUILD_DIR/../i686/TarnToolsSetup.exe" ] ||

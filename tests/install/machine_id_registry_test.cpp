@@ -13,8 +13,8 @@ class MachineIdTest : public testing::Test {
 protected:
     void SetUp() override {
         where_.root = HKEY_CURRENT_USER;
-        where_.subKey = std::wstring(L"Software\\TarnTests\\") +
-                        testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        where_.subKey = L"Software\\TarnTests\\" + std::wstring(name.begin(), name.end());
         ::RegDeleteTreeW(HKEY_CURRENT_USER, where_.subKey.c_str());
     }
     void TearDown() override { ::RegDeleteTreeW(HKEY_CURRENT_USER, where_.subKey.c_str()); }

@@ -34,6 +34,7 @@ TEST(SystemIdentity, VersionTextFromRecords) {
         {Record(5, 1, 2600, VER_NT_WORKSTATION), L"5.1", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << (&c - cases));
         OsVersion version = OsVersionFromRecord(c.record);
         EXPECT_EQ(version.text, c.text);
         EXPECT_EQ(version.server, c.server) << testing::PrintToString(version.text);
@@ -66,9 +67,10 @@ TEST(SystemIdentity, ArchitectureAnswers) {
         {kNativeMachineArm64, kArchitectureX86, true, true},
         {USHORT{IMAGE_FILE_MACHINE_I386}, kArchitectureX86, false, false},
         // When the native query answers, its answer wins over the code 12.
-        {USHORT{IMAGE_FILE_MACHINE_I386}, kArchitectureArm64, false, true},
+        {USHORT{IMAGE_FILE_MACHINE_I386}, kArchitectureArm64, false, false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << (&c - cases));
         EXPECT_EQ(IsArm64From(c.nativeMachine, c.architecture), c.arm64);
         EXPECT_EQ(Is64BitFrom(c.nativeMachine, c.architecture), c.is64);
     }
