@@ -1,8 +1,7 @@
 #include "install/machine_id_registry.h"
 
-#include <array>
-
 #include "app/installer_config.h"
+#include "install/registry_value.h"
 #include "system/handles.h"
 
 namespace tarn {
@@ -28,26 +27,12 @@ MachineIdLocation DefaultMachineIdLocation() {
 
 bool ReadMachineGuid(std::wstring& text, const MachineIdLocation& where) {
     UniqueHkey key = OpenOrCreate(where);
-    if (!key) return false;
-    // Zero-filled so that a value stored without its terminating null still
-    // reads as a complete text; one spare character keeps a full buffer
-    // terminated too.
-    std::array<wchar_t, 261> buffer{};
-    DWORD type = 0;
-    DWORD bytes = 260 * sizeof(wchar_t);
-    LSTATUS status = ::RegQueryValueExW(key.get(), kGuidValue, nullptr, &type,
-                                        reinterpret_cast<BYTE*>(buffer.data()), &bytes);
-    if (status != ERROR_SUCCESS || type != REG_SZ) return false;
-    text = buffer.data();
-    return true;
+    return key && ReadBoundedString(key.get(), kGuidValue, text);
 }
 
 bool WriteMachineGuid(const std::wstring& text, const MachineIdLocation& where) {
     UniqueHkey key = OpenOrCreate(where);
-    if (!key) return false;
-    const DWORD bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
-    return ::RegSetValueExW(key.get(), kGuidValue, 0, REG_SZ,
-                            reinterpret_cast<const BYTE*>(text.c_str()), bytes) == ERROR_SUCCESS;
+    return key && WriteString(key.get(), kGuidValue, text);
 }
 
 }  // namespace tarn

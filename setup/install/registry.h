@@ -1,0 +1,47 @@
+// The product's registration: the per-user product key, the machine-wide
+// uninstall entry (32-bit view in both builds), and the keys of earlier
+// generations that are read and deleted.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace tarn {
+
+// What the product key and the uninstall entry are written from.
+struct UninstallInfo {
+    std::wstring installDir;  // ends with a backslash
+    std::wstring iconPath;
+    std::wstring uninstallCommand;
+    std::wstring version;
+};
+
+// Roots and key prefixes; tests point them at scratch keys.
+struct RegistryPlaces {
+    HKEY user = HKEY_CURRENT_USER;
+    HKEY machine = HKEY_LOCAL_MACHINE;
+    std::wstring userSoftware = L"Software\\";
+    std::wstring uninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+};
+
+// Empty folder texts, version from the configuration.
+UninstallInfo NewUninstallInfo();
+// Sets the folder, and the launcher and uninstaller paths inside it.
+void FillUninstallInfo(UninstallInfo& info, const std::wstring& folder);
+
+// "AppPath" and "Version" below Software\<productRegKey> of the user. False
+// only when the key can be neither opened nor created.
+bool WriteAppKey(const UninstallInfo& info, const RegistryPlaces& places = {});
+// The six values of the uninstall entry <productRegKey>, in their order;
+// other values in the key stay. False only when the key is unavailable.
+bool WriteUninstallKey(const UninstallInfo& info, const RegistryPlaces& places = {});
+// "AppPath" below Software\<keyName> of the user; empty when missing, not a
+// REG_SZ or too long for a path.
+std::wstring ReadAppPath(const std::wstring& keyName, const RegistryPlaces& places = {});
+// Delete the named uninstall entry or product key with its subkeys. True
+// when it is gone, including when it never existed.
+bool DeleteUninstallKey(const std::wstring& keyName, const RegistryPlaces& places = {});
+bool DeleteAppKey(const std::wstring& keyName, const RegistryPlaces& places = {});
+
+}  // namespace tarn

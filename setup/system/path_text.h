@@ -1,0 +1,18 @@
+// Text rules for folder and file paths; no file system access.
+#pragma once
+
+#include <string>
+
+namespace tarn {
+
+// The folder with exactly one backslash at its end.
+std::wstring WithTrailingBackslash(const std::wstring& folder);
+// The folder without backslashes at its end.
+std::wstring WithoutTrailingBackslash(const std::wstring& folder);
+// Folder and name joined by exactly one backslash, whichever of them
+// already carries one.
+std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
+// Case-insensitive equality, as Windows compares file names.
+bool SamePath(const std::wstring& a, const std::wstring& b);
+
+}  // namespace tarn
