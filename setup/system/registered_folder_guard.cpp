@@ -133,17 +133,17 @@ FolderVerdict CheckFolderPath(const std::wstring& folder,
          IsInside(path, protectedFolders.windowsDir))) {
         return FolderVerdict::WindowsFolder;
     }
-    for (const std::wstring& exact : protectedFolders.exactFolders) {
-        if (!exact.empty() && SamePath(path, WithoutTrailingBackslash(exact))) {
-            return FolderVerdict::ProtectedRoot;
-        }
-    }
     const std::wstring& users = protectedFolders.usersRoot;
     if (!users.empty()) {
         if (SamePath(path, WithoutTrailingBackslash(users))) return FolderVerdict::UserProfile;
         if (IsInside(path, users) &&
             path.find(L'\\', WithTrailingBackslash(users).size()) == std::wstring::npos) {
             return FolderVerdict::UserProfile;
+        }
+    }
+    for (const std::wstring& exact : protectedFolders.exactFolders) {
+        if (!exact.empty() && SamePath(path, WithoutTrailingBackslash(exact))) {
+            return FolderVerdict::ProtectedRoot;
         }
     }
     return FolderVerdict::Allowed;
