@@ -1,0 +1,117 @@
+# The product's programs are found and ended by file name and path, under
+# Wine's real process list: a copy of the same program started from another
+# folder, or from a subfolder, is left running.
+source "$(dirname "$0")/lib.sh"
+e2e_start
+
+SAMPLE=$TARN_BUILD_DIR/sample-product
+ROOT=$WINEPREFIX/drive_c/tarn
+mkdir -p "$ROOT/a/sub" "$ROOT/b"
+for folder in a a/sub b; do cp "$SAMPLE/TarnTools.exe" "$ROOT/$folder/"; done
+# The probe itself runs from the folder it clears, as an installer started
+# from the installation folder would.
+cp "$TESTS_DIR/process_probe.exe" "$ROOT/a/"
+A='C:\tarn\a\TarnTools.exe'
+SUB='C:\tarn\a\sub\TarnTools.exe'
+B='C:\tarn\b\TarnTools.exe'
+
+probe() {
+    win "$TESTS_DIR/process_probe.exe" "$@" | tr -d '\r'
+}
+
+# start TAG PROGRAM: runs PROGRAM in the background; its exit code arrives in
+# $E2E_DIR/TAG.out when it ends.
+start() {
+    WIN_TIMEOUT=240 win "$TESTS_DIR/run_exit.exe" "$2" >"$E2E_DIR/$1.out" 2>&1 &
+}
+
+# pid_of NAME PATH: the process id FindRunningProgram reports, waiting up to
+# ten seconds for the program to appear.
+pid_of() {
+    local out
+    for _ in $(seq 50); do
+        out=$(probe find "$1" "$2")
+        [[ $out =~ ^found=1\ pid=([0-9]+)$ ]] && {
+            echo "${BASH_REMATCH[1]}"
+            return
+        }
+        sleep 0.2
+    done
+    fail "$2 never found: $out"
+}
+
+# exit_seen TAG: the exit code of a program started with start, once it ended.
+exit_seen() {
+    for _ in $(seq 50); do
+        grep -q '^exit=' "$E2E_DIR/$1.out" 2>/dev/null && break
+        sleep 0.2
+    done
+    sed -n 's/^exit=\(-\{0,1\}[0-9]*\).*/\1/p' "$E2E_DIR/$1.out"
+}
+
+still_running() {
+    [ -z "$(sed -n '/^exit=/p' "$E2E_DIR/$1.out")" ]
+}
+
+start a "$A"
+start b "$B"
+pid_a=$(pid_of TarnTools.exe "$A")
+pid_b=$(pid_of TarnTools.exe "$B")
+[ "$pid_a" != "$pid_b" ] || fail "both folders report process $pid_a"
+
+# Name and path match regardless of letter case.
+[ "$(probe find TARNTOOLS.EXE 'c:\TARN\A\tarntools.exe')" = "found=1 pid=$pid_a" ] ||
+    fail "not found in other capitals"
+[ "$(probe find TarnTools.exe 'C:\tarn\c\TarnTools.exe')" = "found=0 pid=0" ] ||
+    fail "found in a folder it does not run from"
+[ "$(probe find updater.exe 'C:\tarn\a\updater.exe')" = "found=0 pid=0" ] ||
+    fail "found under another name"
+
+# Without the image-path query nothing is found, and ending reports success
+# without ending anything.
+[ "$(probe find-unbound TarnTools.exe "$A")" = "found=0 pid=0" ] || fail "found without the query"
+[ "$(probe terminate-unbound TarnTools.exe "$A")" = "result=1" ] || fail "unbound terminate"
+
+# A refused termination returns at once instead of waiting on the process.
+out=$(WIN_TIMEOUT=30 probe refused TarnTools.exe "$A") || fail "refused termination hung: $out"
+[[ $out =~ ^result=0\ ms=([0-9]+)$ ]] || fail "refused termination: $out"
+((BASH_REMATCH[1] < 2000)) || fail "refused termination waited: $out"
+sleep 0.5
+still_running a || fail "ended although its termination was refused"
+
+[ "$(probe terminate tarntools.exe "$A")" = "result=1" ] || fail "terminate"
+[ "$(exit_seen a)" = -1 ] || fail "a ended with: $(cat "$E2E_DIR/a.out")"
+still_running b || fail "the copy in another folder was ended"
+[ "$(probe find TarnTools.exe "$A")" = "found=0 pid=0" ] || fail "still found after its end"
+[ "$(probe terminate TarnTools.exe "$A")" = "result=1" ] || fail "terminate of nothing"
+
+# Two processes from one file: one call ends exactly one of them.
+start a1 "$A"
+start a2 "$A"
+pid_of TarnTools.exe "$A" >/dev/null
+sleep 1
+[ "$(probe terminate TarnTools.exe "$A")" = "result=1" ] || fail "terminate one of two"
+sleep 0.5
+ended=0
+for tag in a1 a2; do still_running $tag || ended=$((ended + 1)); done
+[ $ended = 1 ] || fail "$ended of two copies ended"
+pid_of TarnTools.exe "$A" >/dev/null
+
+# Folder clearing: only the folder as spelled by the system, only the
+# programs directly in it, and never the caller itself.
+start sub "$SUB"
+pid_of TarnTools.exe "$SUB" >/dev/null
+[ "$(probe folder 'C:\TARN\A')" = "result=1" ] || fail "folder in other capitals"
+sleep 0.5
+pid_of TarnTools.exe "$A" >/dev/null
+
+out=$(win 'C:\tarn\a\process_probe.exe' folder 'C:\tarn\a' | tr -d '\r') || true
+[ "$out" = "result=1" ] || fail "the caller did not survive clearing its own folder: '$out'"
+[ "$(probe find TarnTools.exe "$A")" = "found=0 pid=0" ] || fail "a program of the folder survived"
+for tag in a1 a2; do
+    code=$(exit_seen $tag)
+    [ "$code" = -1 ] || fail "$tag ended with '$code'"
+done
+still_running sub || fail "the subfolder's program was ended"
+still_running b || fail "the other folder's program was ended"
+echo "ok"

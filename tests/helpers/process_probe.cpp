@@ -1,0 +1,74 @@
+// Test helper: runs one process operation and prints its outcome.
+//   find NAME PATH         found=1 pid=N
+//   find-unbound NAME PATH the same, as on a Windows without the image query
+//   terminate NAME PATH    result=1
+//   terminate-unbound NAME PATH
+//   refused NAME PATH      ends the found process through a handle without
+//                          terminate rights: result=0 ms=N
+//   folder FOLDER          result=1
+//   service                result=0
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "system/handles.h"
+#include "system/processes.h"
+#include "system/product_service.h"
+
+namespace {
+
+const tarn::LateBoundFunctions& Unbound() {
+    static const tarn::LateBoundFunctions none;
+    return none;
+}
+
+int Refused(const std::wstring& name, const std::wstring& path) {
+    DWORD processId = 0;
+    if (!tarn::FindRunningProgram(name, path, processId)) {
+        std::printf("not found\n");
+        return 1;
+    }
+    tarn::UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, processId));
+    if (!process) {
+        std::printf("open failed %lu\n", ::GetLastError());
+        return 1;
+    }
+    const ULONGLONG started = ::GetTickCount64();
+    const bool ended = tarn::TerminateAndWait(process.get(), INFINITE);
+    std::printf("result=%d ms=%llu\n", ended ? 1 : 0, ::GetTickCount64() - started);
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    using namespace tarn;
+    const std::wstring command = argc > 1 ? argv[1] : L"";
+    if (command == L"service") {
+        std::printf("result=%d\n", StopProductService());
+        return 0;
+    }
+    if (command == L"folder" && argc == 3) {
+        std::printf("result=%d\n", TerminateProcessesInFolder(argv[2]) ? 1 : 0);
+        return 0;
+    }
+    if (argc != 4) return 2;
+    const std::wstring name = argv[2];
+    const std::wstring path = argv[3];
+    if (command == L"find" || command == L"find-unbound") {
+        DWORD processId = 0;
+        const bool found =
+            FindRunningProgram(name, path, processId, command == L"find" ? LateBound() : Unbound());
+        std::printf("found=%d pid=%lu\n", found ? 1 : 0, processId);
+        return 0;
+    }
+    if (command == L"terminate" || command == L"terminate-unbound") {
+        const bool done =
+            TerminateRunningProgram(name, path, command == L"terminate" ? LateBound() : Unbound());
+        std::printf("result=%d\n", done ? 1 : 0);
+        return 0;
+    }
+    if (command == L"refused") return Refused(name, path);
+    return 2;
+}
