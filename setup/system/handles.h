@@ -98,6 +98,20 @@ struct LibraryTraits {
     static void Close(Handle h) { ::FreeLibrary(h); }
 };
 
+// Memory the shell hands out from the COM allocator, item id lists among it.
+template <typename T>
+struct CoTaskMemoryTraits {
+    using Handle = T*;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::CoTaskMemFree(h); }
+};
+
+struct BstrTraits {
+    using Handle = BSTR;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::SysFreeString(h); }
+};
+
 using UniqueHandle = UniqueOwner<KernelHandleTraits>;
 using UniqueFile = UniqueOwner<FileHandleTraits>;
 using UniqueFind = UniqueOwner<FindHandleTraits>;
@@ -106,6 +120,9 @@ using UniqueServiceHandle = UniqueOwner<ServiceHandleTraits>;
 using UniqueInternet = UniqueOwner<InternetHandleTraits>;
 using UniqueLocalMemory = UniqueOwner<LocalMemoryTraits>;
 using UniqueLibrary = UniqueOwner<LibraryTraits>;
+template <typename T>
+using UniqueCoTaskMemory = UniqueOwner<CoTaskMemoryTraits<T>>;
+using UniqueBstr = UniqueOwner<BstrTraits>;
 
 // Owns one reference to a COM interface.
 template <typename T>
@@ -152,6 +169,8 @@ public:
     ComScope& operator=(const ComScope&) = delete;
 
     [[nodiscard]] bool ok() const { return SUCCEEDED(result_); }
+    // What CoInitializeEx answered, for callers that accept RPC_E_CHANGED_MODE.
+    [[nodiscard]] HRESULT result() const { return result_; }
 
 private:
     HRESULT result_;

@@ -20,6 +20,8 @@ LateBoundFunctions Load() {
     f.isWow64Process2 = Find<LateBoundFunctions::IsWow64Process2Fn>(L"kernel32", "IsWow64Process2");
     f.queryFullProcessImageNameW = Find<LateBoundFunctions::QueryFullProcessImageNameWFn>(
         L"kernel32", "QueryFullProcessImageNameW");
+    f.createSymbolicLinkW =
+        Find<LateBoundFunctions::CreateSymbolicLinkWFn>(L"kernel32", "CreateSymbolicLinkW");
     return f;
 }
 

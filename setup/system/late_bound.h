@@ -11,11 +11,13 @@ struct LateBoundFunctions {
     using GetNativeSystemInfoFn = void(WINAPI*)(SYSTEM_INFO*);
     using IsWow64Process2Fn = BOOL(WINAPI*)(HANDLE, USHORT*, USHORT*);
     using QueryFullProcessImageNameWFn = BOOL(WINAPI*)(HANDLE, DWORD, wchar_t*, DWORD*);
+    using CreateSymbolicLinkWFn = BOOLEAN(WINAPI*)(const wchar_t*, const wchar_t*, DWORD);
 
     RtlGetVersionFn rtlGetVersion = nullptr;
     GetNativeSystemInfoFn getNativeSystemInfo = nullptr;
     IsWow64Process2Fn isWow64Process2 = nullptr;
     QueryFullProcessImageNameWFn queryFullProcessImageNameW = nullptr;
+    CreateSymbolicLinkWFn createSymbolicLinkW = nullptr;
 };
 
 // Looked up on first use; the modules searched are always loaded.
