@@ -83,8 +83,11 @@ TEST(IsUsableDataDirCandidateTest, NeedsADriveAndAValidName) {
 }
 
 TEST(DefaultUserDataDirTest, IsTheProductFolderOnTheDataDrive) {
-    const FakeVolumeProbe noneRemovable(L"");
-    EXPECT_EQ(DefaultUserDataDir(noneRemovable), PickDataDrive(noneRemovable) + L"TarnTools9\\");
+    // Only C: stays: Wine's C: and Z: share one disk, whose free bytes move
+    // between two calls while other programs write.
+    const FakeVolumeProbe onlyC(L"ABDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(PickDataDrive(onlyC), L"C:\\");
+    EXPECT_EQ(DefaultUserDataDir(onlyC), L"C:\\TarnTools9\\");
 }
 
 TEST(DefaultUserDataDirTest, FallsBackToRoamingAppDataWithoutAFixedDrive) {
