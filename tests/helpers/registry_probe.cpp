@@ -1,0 +1,35 @@
+// Test helper: runs the product registration against the real registry.
+//   write <folder>              product key and uninstall entry for <folder>
+//   read <key name>             prints the "AppPath" of that product key
+//   delete <entry> <key name>   deletes an earlier generation's keys
+#include <cstdio>
+#include <string>
+
+#include "app/installer_config.h"
+#include "install/registry.h"
+#include "report/text_encoding.h"
+
+int wmain(int argc, wchar_t** argv) {
+    using namespace tarn;
+    Config().productRegKey = SuffixedProductRegKey(L"TarnTools9", Config().isX86Package);
+    const std::wstring command = argc > 1 ? argv[1] : L"";
+    if (command == L"write" && argc == 3) {
+        UninstallInfo info = NewUninstallInfo();
+        FillUninstallInfo(info, argv[2]);
+        const bool app = WriteAppKey(info);
+        const bool uninstall = WriteUninstallKey(info);
+        std::printf("app=%d uninstall=%d\n", app, uninstall);
+        return app && uninstall ? 0 : 1;
+    }
+    if (command == L"read" && argc == 3) {
+        std::printf("AppPath=[%s]\n", ToUtf8(ReadAppPath(argv[2])).c_str());
+        return 0;
+    }
+    if (command == L"delete" && argc == 4) {
+        const bool entry = DeleteUninstallKey(argv[2]);
+        const bool key = DeleteAppKey(argv[3]);
+        std::printf("entry=%d key=%d\n", entry, key);
+        return entry && key ? 0 : 1;
+    }
+    return 2;
+}
