@@ -20,8 +20,15 @@ std::wstring JoinPath(const std::wstring& folder, const std::wstring& name) {
 }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+    if (a.size() != b.size()) return false;
+    // Upper-casing both sides is how the file system compares names, and
+    // unlike CompareStringOrdinal it keeps the program loadable on XP, where
+    // it has to say that XP is not supported.
+    std::wstring upperA = a;
+    std::wstring upperB = b;
+    ::CharUpperBuffW(upperA.data(), static_cast<DWORD>(upperA.size()));
+    ::CharUpperBuffW(upperB.data(), static_cast<DWORD>(upperB.size()));
+    return upperA == upperB;
 }
 
 }  // namespace tarn
