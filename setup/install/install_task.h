@@ -1,0 +1,26 @@
+// The record the install-start checks hand to the install worker, and that
+// the worker hands back to the main window with WM_INSTALL_DONE.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace tarn {
+
+// Worker results.
+constexpr int kInstallSucceeded = 0;
+constexpr int kPayloadCopyFailed = -1;
+constexpr int kExtractionFailed = -3;
+
+struct InstallTask {
+    bool createMenuShortcuts = true;
+    std::wstring installDir;     // ends with a backslash
+    std::wstring oldInstallDir;  // an earlier folder to clear first, or empty
+    int previousVersionOutcome = 0;
+    // "V8x86", "V8x64", "V7" to the registered folder; handed over only
+    // with "/nouninstall".
+    std::map<std::wstring, std::wstring> previousVersions;
+    int result = kInstallSucceeded;
+};
+
+}  // namespace tarn

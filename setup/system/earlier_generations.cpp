@@ -1,0 +1,126 @@
+#include "system/earlier_generations.h"
+
+#include <windows.h>
+
+#include <process.h>
+
+#include <memory>
+
+#include "app/installer_config.h"
+#include "install/install_protocol.h"
+#include "install/registered_folder_removal.h"
+#include "install/shortcuts.h"
+#include "install/user_data.h"
+#include "system/processes.h"
+
+namespace tarn {
+namespace {
+
+constexpr DWORD kRemovalThreadDelayMs = 1000;
+constexpr DWORD kProgramsEndedDelayMs = 500;
+
+const GenerationRow* Rows() {
+    static const GenerationRow rows[] = {
+        {L"V7", Config().gen7RegKey, L"\u9e70\u96bc\u52a9\u74067.0", nullptr, L"TarnTools7"},
+        {L"V8x86", Config().gen8x86RegKey, L"\u9e70\u96bc\u52a9\u74068.0(32\u4f4d)",
+         L"\u9e70\u96bc\u52a9\u74068.0\\x86", L"TarnTools8_x86"},
+        {L"V8x64", Config().gen8x64RegKey, L"\u9e70\u96bc\u52a9\u74068.0(64\u4f4d)",
+         L"\u9e70\u96bc\u52a9\u74068.0\\x64", L"TarnTools8_x64"},
+    };
+    return rows;
+}
+
+}  // namespace
+
+const GenerationRow* DetectionOrder(size_t& count) {
+    count = 3;
+    return Rows();
+}
+
+const GenerationRow* RemovalOrder(size_t& count) {
+    static const GenerationRow order[] = {Rows()[1], Rows()[2], Rows()[0]};
+    count = 3;
+    return order;
+}
+
+const GenerationRow* FindGenerationRow(const std::wstring& key) {
+    for (size_t i = 0; i < 3; ++i) {
+        if (key == Rows()[i].key) return &Rows()[i];
+    }
+    return nullptr;
+}
+
+GenerationMap DetectEarlierGenerations(const RegistryPlaces& places) {
+    GenerationMap found;
+    size_t count = 0;
+    const GenerationRow* rows = DetectionOrder(count);
+    for (size_t i = 0; i < count; ++i) {
+        std::wstring folder = ReadAppPath(rows[i].appKey, places);
+        if (!folder.empty()) found[rows[i].key] = folder;
+    }
+    return found;
+}
+
+GenerationDecision CheckEarlierGenerationsQuietly(bool silent, bool noUninstall, int& outcome,
+                                                  GenerationMap& found, GenerationMap& handedOver,
+                                                  const RegistryPlaces& places) {
+    outcome = 0;
+    handedOver.clear();
+    found.clear();
+    if (silent) {
+        outcome = 2;
+        return GenerationDecision::Proceed;
+    }
+    found = DetectEarlierGenerations(places);
+    if (found.empty()) return GenerationDecision::Proceed;
+    if (noUninstall) {
+        outcome = 1;
+        handedOver = found;
+        return GenerationDecision::Proceed;
+    }
+    return GenerationDecision::AskUser;
+}
+
+void RemoveEarlierGeneration(const GenerationRow& row, const std::wstring& folder) {
+    InstallerConfig& config = Config();
+    // The 8.0 32-bit generation goes first and always supplies the staging
+    // folder; the others only when nothing was staged before them.
+    if (std::wstring(row.key) == L"V8x86" || config.userDataStagingDir.empty()) {
+        config.userDataStagingDir = StageUserData(folder);
+    }
+    for (const wchar_t* program : {L"TarnTools.exe", L"TarnService.exe", L"TarnToolsService.exe"}) {
+        TerminateRunningProgram(program, folder + program);
+    }
+    ::Sleep(kProgramsEndedDelayMs);
+    DeleteRegisteredFolder(folder);
+    RemoveGenerationShortcuts(row.shortcutBase, row.menuFolder
+                                                    ? std::optional<std::wstring>(row.menuFolder)
+                                                    : std::nullopt);
+    DeleteUninstallKey(row.uninstallEntry);
+    DeleteAppKey(row.appKey);
+}
+
+unsigned __stdcall RemoveEarlierGenerations(void* map) {
+    std::unique_ptr<GenerationMap> generations(static_cast<GenerationMap*>(map));
+    ::Sleep(kRemovalThreadDelayMs);
+    size_t count = 0;
+    const GenerationRow* rows = RemovalOrder(count);
+    for (size_t i = 0; i < count; ++i) {
+        auto found = generations->find(rows[i].key);
+        if (found != generations->end()) RemoveEarlierGeneration(rows[i], found->second);
+    }
+    PostToMainWindow(WM_OLD_REMOVAL_DONE, 0, 0);
+    return 0;
+}
+
+bool StartEarlierGenerationsRemoval(const GenerationMap& map) {
+    auto copy = std::make_unique<GenerationMap>(map);
+    uintptr_t thread =
+        ::_beginthreadex(nullptr, 0, RemoveEarlierGenerations, copy.get(), 0, nullptr);
+    if (thread == 0) return false;
+    copy.release();
+    ::CloseHandle(reinterpret_cast<HANDLE>(thread));
+    return true;
+}
+
+}  // namespace tarn
