@@ -6,7 +6,10 @@
 #include <ole2.h>
 #include <wininet.h>
 
+#include <cstdio>
 #include <utility>
+
+#include "system/wininet_functions.h"
 
 namespace tarn {
 
@@ -80,10 +83,11 @@ struct ServiceHandleTraits {
     static void Close(Handle h) { ::CloseServiceHandle(h); }
 };
 
+// Closed through the run-time-loaded wininet.dll, never a static import.
 struct InternetHandleTraits {
     using Handle = HINTERNET;
     static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { ::InternetCloseHandle(h); }
+    static void Close(Handle h) { CloseInternetHandle(h); }
 };
 
 struct LocalMemoryTraits {
@@ -96,6 +100,12 @@ struct LibraryTraits {
     using Handle = HMODULE;
     static Handle Invalid() { return nullptr; }
     static void Close(Handle h) { ::FreeLibrary(h); }
+};
+
+struct StdioFileTraits {
+    using Handle = FILE*;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { std::fclose(h); }
 };
 
 // Memory the shell hands out from the COM allocator, item id lists among it.
@@ -120,6 +130,7 @@ using UniqueServiceHandle = UniqueOwner<ServiceHandleTraits>;
 using UniqueInternet = UniqueOwner<InternetHandleTraits>;
 using UniqueLocalMemory = UniqueOwner<LocalMemoryTraits>;
 using UniqueLibrary = UniqueOwner<LibraryTraits>;
+using UniqueStdioFile = UniqueOwner<StdioFileTraits>;
 template <typename T>
 using UniqueCoTaskMemory = UniqueOwner<CoTaskMemoryTraits<T>>;
 using UniqueBstr = UniqueOwner<BstrTraits>;
