@@ -4,9 +4,13 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "system/handles.h"
 
 namespace tarn {
 
@@ -54,6 +58,96 @@ public:
         return true;
     }
     virtual void OnItemSetAside(const std::wstring& itemPath) { (void)itemPath; }
+};
+
+// Why an extraction failed; 0 is success. Our own small codes, but for
+// ERROR_OPEN_FAILED, Windows' word for an archive file that cannot be opened.
+enum class ExtractError : int {
+    None = 0,
+    BadArchive = 1,       // not a 7z archive, or its headers are damaged or cut short
+    DataError = 2,        // damaged or missing data, or a checksum mismatch
+    Encrypted = 3,        // no password is ever supplied
+    UnsafePath = 4,       // absolute, or climbing out of the extraction folder
+    UnsupportedItem = 5,  // symbolic links and devices
+    Stopped = 6,          // OnItemStart answered false
+    CheckRefused = 7,     // OnItemCheck answered false
+    FolderFailed = 8,
+    DeleteFailed = 9,  // an existing file could not be replaced
+    CreateFailed = 10,
+    WriteFailed = 11,
+    NoThread = 12,
+    OpenFailed = ERROR_OPEN_FAILED,
+};
+
+// One item's header as the archive stores it.
+struct ArchiveItem {
+    std::wstring path;  // as stored, with "/" separators
+    bool isFolder = false;
+    bool isFile = true;  // false for links and devices
+    bool encrypted = false;
+    bool readOnly = false;
+    std::uint64_t size = 0;
+    std::optional<FILETIME> created;
+    std::optional<FILETIME> accessed;
+    std::optional<FILETIME> written;
+};
+
+// One block of the current item's data, valid until the next read.
+struct ArchiveBlock {
+    const void* data = nullptr;
+    std::size_t size = 0;
+    std::uint64_t offset = 0;
+};
+
+// A 7z archive read through a file handle that the caller keeps open: item
+// headers and data in archive order, streamed, never a whole solid block or
+// the whole file in memory. Recognised from the content, whatever the name.
+class SevenZipArchive {
+public:
+    explicit SevenZipArchive(HANDLE file);
+    SevenZipArchive(const SevenZipArchive&) = delete;
+    SevenZipArchive& operator=(const SevenZipArchive&) = delete;
+
+    // Starts reading at the file's first byte, dropping any earlier reading.
+    [[nodiscard]] ExtractError Open();
+    // The next item's header; end is set instead after the last item.
+    [[nodiscard]] ExtractError NextItem(ArchiveItem& item, bool& end);
+    // The current item's next block; an empty block after its last one. A
+    // checksum mismatch comes as DataError together with the last block.
+    [[nodiscard]] ExtractError ReadBlock(ArchiveBlock& block);
+    // Bytes of the archive file read so far.
+    [[nodiscard]] std::uint64_t BytesRead() const { return bytesRead_; }
+
+private:
+    struct Callbacks;
+    friend struct Callbacks;
+
+    HANDLE file_;
+    UniqueArchiveReader reader_;
+    std::vector<char> buffer_;
+    std::uint64_t bytesRead_ = 0;
+};
+
+// Extracts a whole 7z archive into a folder, raising the listener's events
+// on the calling thread while a second thread decodes ahead.
+class SevenZipExtractor {
+public:
+    // The archive to open, for reading only, when the extraction starts.
+    void SetArchivePath(const std::wstring& path);
+    // The archive read through file, which the caller keeps open until
+    // Extract returns; path is only what the listener is told.
+    void SetArchiveFile(HANDLE file, const std::wstring& path);
+
+    // Every item into folder; 0 or the code (ExtractError) of the first
+    // failure. Items finished before a failure stay on disk.
+    [[nodiscard]] int Extract(const std::wstring& folder, ProgressCallback& listener);
+    // The Windows error behind the last failure, when there was one.
+    [[nodiscard]] DWORD systemError() const { return systemError_; }
+
+private:
+    std::wstring path_;
+    HANDLE borrowed_ = INVALID_HANDLE_VALUE;
+    DWORD systemError_ = ERROR_SUCCESS;
 };
 
 }  // namespace tarn

@@ -11,6 +11,8 @@
 
 #include "system/wininet_functions.h"
 
+struct archive;
+
 namespace tarn {
 
 // Owns one handle of a kind described by Traits (Invalid(), Close(h)).
@@ -122,6 +124,13 @@ struct BstrTraits {
     static void Close(Handle h) { ::SysFreeString(h); }
 };
 
+// A libarchive reader; Close lives with the code that includes archive.h.
+struct ArchiveReaderTraits {
+    using Handle = struct ::archive*;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h);
+};
+
 using UniqueHandle = UniqueOwner<KernelHandleTraits>;
 using UniqueFile = UniqueOwner<FileHandleTraits>;
 using UniqueFind = UniqueOwner<FindHandleTraits>;
@@ -134,6 +143,7 @@ using UniqueStdioFile = UniqueOwner<StdioFileTraits>;
 template <typename T>
 using UniqueCoTaskMemory = UniqueOwner<CoTaskMemoryTraits<T>>;
 using UniqueBstr = UniqueOwner<BstrTraits>;
+using UniqueArchiveReader = UniqueOwner<ArchiveReaderTraits>;
 
 // Owns one reference to a COM interface.
 template <typename T>

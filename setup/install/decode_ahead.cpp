@@ -1,0 +1,185 @@
+#include "install/decode_ahead.h"
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+
+namespace tarn {
+namespace {
+
+// Data of one item is gathered into pieces of up to this size, so that the
+// writer makes few large writes from the reader's 64 KiB blocks.
+constexpr std::size_t kPieceBytes = 1u << 20;
+// Headers weigh little, but thousands of empty items still wait in line.
+constexpr std::size_t kMaxQueuedPieces = 4096;
+// Buffers worth keeping for reuse, and how many of them.
+constexpr std::size_t kReusedCapacity = 256u << 10;
+constexpr std::size_t kMaxSpareBuffers = 4;
+
+}  // namespace
+
+DecodeAhead::DecodeAhead(SevenZipArchive& archive, std::size_t maxQueuedBytes)
+    : archive_(archive), maxQueuedBytes_(maxQueuedBytes) {}
+
+DecodeAhead::~DecodeAhead() {
+    Stop();
+}
+
+bool DecodeAhead::Start() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (thread_.joinable()) return false;
+    try {
+        running_ = true;
+        thread_ = std::thread(&DecodeAhead::Run, this);
+    } catch (const std::system_error&) {
+        running_ = false;
+        return false;
+    }
+    return true;
+}
+
+void DecodeAhead::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    spaceFree_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+DecodedPiece DecodeAhead::Next() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (queue_.empty() && running_) {
+        takerWaits_ = true;
+        pieceReady_.wait(lock);
+        takerWaits_ = false;
+    }
+    if (queue_.empty()) {
+        // The thread ended without its closing piece: only Stop does that.
+        DecodedPiece end;
+        end.error = ExtractError::DataError;
+        return end;
+    }
+    DecodedPiece piece = std::move(queue_.front());
+    queue_.pop_front();
+    queuedBytes_ -= piece.bytes.size();
+    const bool wake = decoderWaits_;
+    lock.unlock();
+    if (wake) spaceFree_.notify_one();
+    return piece;
+}
+
+void DecodeAhead::Recycle(std::vector<char>&& buffer) {
+    if (buffer.capacity() < kReusedCapacity) return;
+    buffer.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (spare_.size() < kMaxSpareBuffers) spare_.push_back(std::move(buffer));
+}
+
+std::vector<char> DecodeAhead::TakeBuffer(std::size_t capacity) {
+    if (capacity >= kReusedCapacity) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto fits = std::find_if(spare_.begin(), spare_.end(), [capacity](const auto& buffer) {
+            return buffer.capacity() >= capacity;
+        });
+        if (fits != spare_.end()) {
+            std::vector<char> buffer = std::move(*fits);
+            spare_.erase(fits);
+            return buffer;
+        }
+    }
+    std::vector<char> buffer;
+    buffer.reserve(capacity);
+    return buffer;
+}
+
+bool DecodeAhead::Push(DecodedPiece&& piece) {
+    piece.archiveBytes = archive_.BytesRead();
+    std::unique_lock<std::mutex> lock(mutex_);
+    const std::size_t bytes = piece.bytes.size();
+    while (!stop_ && !queue_.empty() &&
+           (queuedBytes_ + bytes > maxQueuedBytes_ || queue_.size() >= kMaxQueuedPieces)) {
+        decoderWaits_ = true;
+        spaceFree_.wait(lock);
+        decoderWaits_ = false;
+    }
+    if (stop_) return false;
+    queuedBytes_ += bytes;
+    queue_.push_back(std::move(piece));
+    const bool wake = takerWaits_;
+    lock.unlock();
+    if (wake) pieceReady_.notify_one();
+    return true;
+}
+
+bool DecodeAhead::PushData(std::vector<char>& bytes, std::uint64_t offset) {
+    if (bytes.empty()) return true;
+    DecodedPiece piece;
+    piece.kind = DecodedPiece::Kind::Data;
+    piece.bytes = std::move(bytes);
+    piece.offset = offset;
+    bytes = {};
+    return Push(std::move(piece));
+}
+
+ExtractError DecodeAhead::QueueData(std::uint64_t size) {
+    std::vector<char> gathered;
+    std::uint64_t gatheredOffset = 0;
+    for (;;) {
+        ArchiveBlock block;
+        const ExtractError error = archive_.ReadBlock(block);
+        if (block.size > 0) {
+            const bool follows = block.offset == gatheredOffset + gathered.size();
+            if (!gathered.empty() && (!follows || gathered.size() + block.size > kPieceBytes)) {
+                if (!PushData(gathered, gatheredOffset)) return ExtractError::Stopped;
+            }
+            if (gathered.empty()) {
+                const std::uint64_t left = size > block.offset ? size - block.offset : 0;
+                gathered = TakeBuffer(static_cast<std::size_t>(std::max<std::uint64_t>(
+                    block.size, std::min<std::uint64_t>(left, kPieceBytes))));
+                gatheredOffset = block.offset;
+            }
+            const char* data = static_cast<const char*>(block.data);
+            gathered.insert(gathered.end(), data, data + block.size);
+        }
+        // A damaged item's last block is written before the failure shows.
+        if (error != ExtractError::None || block.size == 0) {
+            if (!PushData(gathered, gatheredOffset)) return ExtractError::Stopped;
+            return error;
+        }
+    }
+}
+
+void DecodeAhead::Run() {
+    ExtractError error = ExtractError::None;
+    for (;;) {
+        DecodedPiece piece;
+        piece.kind = DecodedPiece::Kind::Item;
+        bool end = false;
+        error = archive_.NextItem(piece.item, end);
+        if (error != ExtractError::None || end) break;
+        const bool isFolder = piece.item.isFolder;
+        const std::uint64_t size = piece.item.size;
+        // The taker refuses these items itself, after telling the listener.
+        if (!isFolder && piece.item.encrypted) error = ExtractError::Encrypted;
+        if (!isFolder && !piece.item.isFile) error = ExtractError::UnsupportedItem;
+        if (!Push(std::move(piece))) error = ExtractError::Stopped;
+        if (error != ExtractError::None) break;
+        if (!isFolder) {
+            error = QueueData(size);
+            if (error != ExtractError::None) break;
+        }
+    }
+    if (error != ExtractError::Stopped) {
+        DecodedPiece end;
+        end.error = error;
+        Push(std::move(end));
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        running_ = false;
+    }
+    pieceReady_.notify_all();
+}
+
+}  // namespace tarn

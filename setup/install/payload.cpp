@@ -1,0 +1,62 @@
+#include "install/payload.h"
+
+#include "install/extraction_rules.h"
+#include "install/install_protocol.h"
+#include "system/resource_bytes.h"
+
+namespace tarn {
+
+PayloadCopy WritePayloadCopy(const std::wstring& path, HMODULE module) {
+    PayloadCopy copy;
+    // Others may read, never write or delete, until the extraction is done;
+    // DELETE lets the holder remove the file through this handle.
+    copy.file.reset(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                  FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr));
+    if (!copy.file) return {};
+    copy.path = path;
+    // Straight from the mapped image: the payload never passes the heap. A
+    // missing resource or a short write shows as a failed extraction.
+    const ResourceBytes payload = FindResourceBytes(module, L"7Z", 101);
+    if (!payload.empty()) {
+        DWORD written = 0;
+        ::WriteFile(copy.file.get(), payload.data, static_cast<DWORD>(payload.size), &written,
+                    nullptr);
+    }
+    return copy;
+}
+
+int ExtractPayload(const PayloadCopy& copy, const std::wstring& folder,
+                   ProgressCallback& listener) {
+    if (!copy) return ERROR_OPEN_FAILED;
+    SevenZipExtractor extractor;
+    extractor.SetArchiveFile(copy.file.get(), copy.path);
+    return extractor.Extract(folder, listener);
+}
+
+std::vector<std::wstring>& ExtractedFiles() {
+    static std::vector<std::wstring> files;
+    return files;
+}
+
+std::vector<std::wstring>& ExtractedFolders() {
+    static std::vector<std::wstring> folders;
+    return folders;
+}
+
+bool PCallBack::OnItemCount(std::uint32_t count) {
+    if (count != 0) itemCount_ = count;
+    return false;
+}
+
+bool PCallBack::OnItemStart(const std::wstring& folder, const std::wstring& itemPath,
+                            bool isFolder) {
+    if (itemCount_ != 0) {
+        installProgress.store(ProgressAfterItem(installProgress.load(), itemCount_));
+        PostInstallProgress();
+    }
+    (isFolder ? ExtractedFolders() : ExtractedFiles()).push_back(folder + itemPath);
+    return true;
+}
+
+}  // namespace tarn

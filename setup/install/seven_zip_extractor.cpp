@@ -1,0 +1,278 @@
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "install/decode_ahead.h"
+#include "install/extraction_rules.h"
+#include "install/folder_tree.h"
+#include "install/seven_zip.h"
+
+namespace tarn {
+namespace {
+
+// The shell's deletion, as an installer replaces a file: silently and not
+// into the recycle bin (which Wine maps to the Linux trash).
+// 0 on success, otherwise the shell's code.
+int DeleteWithShell(const std::wstring& path) {
+    const std::wstring from = path + L'\0';
+    SHFILEOPSTRUCTW operation = {};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = from.c_str();
+    operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;
+    const int result = ::SHFileOperationW(&operation);
+    if (result == 0 && operation.fAnyOperationsAborted) return ERROR_CANCELLED;
+    return result;
+}
+
+// The folder helpers split paths at backslashes only.
+std::wstring BackslashesOnly(std::wstring path) {
+    for (wchar_t& c : path) {
+        if (c == L'/') c = L'\\';
+    }
+    return path;
+}
+
+std::wstring ParentOf(const std::wstring& path) {
+    const size_t at = path.find_last_of(L'\\');
+    return at == std::wstring::npos ? std::wstring() : path.substr(0, at);
+}
+
+// Creates, writes and finishes the items one after another, raising the
+// listener's events; every step answers None or the reason it failed.
+class ItemWriter {
+public:
+    ItemWriter(const std::wstring& root, ProgressCallback& listener, DWORD& systemError)
+        : root_(root),
+          diskRoot_(BackslashesOnly(root)),
+          listener_(listener),
+          systemError_(systemError) {}
+
+    [[nodiscard]] bool active() const { return active_; }
+
+    ExtractError Begin(const ArchiveItem& item) {
+        const std::optional<std::wstring> path = WindowsItemPath(item.path);
+        item_ = item;
+        itemPath_ = path ? *path : item.path;
+        written_ = 0;
+        if (!listener_.OnItemStart(root_, itemPath_, item.isFolder)) return ExtractError::Stopped;
+        if (!path) return ExtractError::UnsafePath;
+        fullPath_ = diskRoot_ + *path;
+        if (item.isFolder) {
+            active_ = true;
+            return MakeFolder(fullPath_);
+        }
+        if (item.encrypted) return ExtractError::Encrypted;
+        if (!item.isFile) return ExtractError::UnsupportedItem;
+        const ExtractError error = CreateItemFile();
+        active_ = error == ExtractError::None;
+        return error;
+    }
+
+    ExtractError Write(const DecodedPiece& piece) {
+        if (!file_) return ExtractError::DataError;
+        if (piece.offset != written_) {
+            LARGE_INTEGER distance;
+            distance.QuadPart = static_cast<LONGLONG>(piece.offset);
+            if (!::SetFilePointerEx(file_.get(), distance, nullptr, FILE_BEGIN)) {
+                return Failure(ExtractError::WriteFailed);
+            }
+        }
+        DWORD done = 0;
+        const DWORD size = static_cast<DWORD>(piece.bytes.size());
+        if (!::WriteFile(file_.get(), piece.bytes.data(), size, &done, nullptr) || done != size) {
+            return Failure(ExtractError::WriteFailed);
+        }
+        written_ = piece.offset + size;
+        totalWritten_ += size;
+        return ExtractError::None;
+    }
+
+    ExtractError Finish(std::uint64_t archiveBytes) {
+        active_ = false;
+        if (file_) {
+            // Times and attributes are kept where Windows allows; the file's
+            // content is what decides the extraction.
+            if (item_.created || item_.accessed || item_.written) {
+                ::SetFileTime(file_.get(), item_.created ? &*item_.created : nullptr,
+                              item_.accessed ? &*item_.accessed : nullptr,
+                              item_.written ? &*item_.written : nullptr);
+            }
+            file_.reset();
+            if (item_.readOnly) ::SetFileAttributesW(fullPath_.c_str(), FILE_ATTRIBUTE_READONLY);
+        }
+        if (!listener_.OnItemCheck(itemPath_, written_)) return ExtractError::CheckRefused;
+        listener_.OnItemDone(itemPath_, written_);
+        listener_.OnRatio(archiveBytes, totalWritten_);
+        return ExtractError::None;
+    }
+
+private:
+    ExtractError Failure(ExtractError error) {
+        systemError_ = ::GetLastError();
+        return error;
+    }
+
+    ExtractError MakeFolder(const std::wstring& folder) {
+        const FolderTreeResult made = CreateFolderTree(folder);
+        if (made.failed()) {
+            systemError_ = made.error;
+            return ExtractError::FolderFailed;
+        }
+        const DWORD attributes = ::GetFileAttributesW(folder.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            systemError_ = ERROR_ALREADY_EXISTS;
+            return ExtractError::FolderFailed;
+        }
+        return ExtractError::None;
+    }
+
+    HANDLE CreateNew() const {
+        return ::CreateFileW(fullPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+
+    // Tries the common case first: a new file in a folder that is there.
+    // Only when that fails are the parents made or the old file deleted.
+    ExtractError CreateItemFile() {
+        file_.reset(CreateNew());
+        if (file_) return ExtractError::None;
+        DWORD error = ::GetLastError();
+        if (error == ERROR_PATH_NOT_FOUND) {
+            const FolderTreeResult made = CreateFolderTree(ParentOf(fullPath_));
+            if (made.failed()) {
+                systemError_ = made.error;
+                return ExtractError::FolderFailed;
+            }
+            file_.reset(CreateNew());
+            if (file_) return ExtractError::None;
+            error = ::GetLastError();
+        }
+        const DWORD attributes = ::GetFileAttributesW(fullPath_.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            systemError_ = error;
+            return ExtractError::CreateFailed;
+        }
+        // A folder of that name is never deleted to make room for a file.
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            systemError_ = ERROR_ALREADY_EXISTS;
+            return ExtractError::CreateFailed;
+        }
+        // A read-only file, left by an earlier extraction, is replaced too.
+        if (attributes & FILE_ATTRIBUTE_READONLY) {
+            ::SetFileAttributesW(fullPath_.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+        }
+        if (const int result = DeleteWithShell(fullPath_); result != 0) {
+            systemError_ = static_cast<DWORD>(result);
+            return ExtractError::DeleteFailed;
+        }
+        file_.reset(CreateNew());
+        if (file_) return ExtractError::None;
+        return Failure(::GetLastError() == ERROR_FILE_EXISTS ? ExtractError::DeleteFailed
+                                                             : ExtractError::CreateFailed);
+    }
+
+    const std::wstring root_;  // as the listener is told it
+    const std::wstring diskRoot_;
+    ProgressCallback& listener_;
+    DWORD& systemError_;
+    ArchiveItem item_;
+    std::wstring itemPath_;
+    std::wstring fullPath_;
+    UniqueFile file_;
+    std::uint64_t written_ = 0;
+    std::uint64_t totalWritten_ = 0;
+    bool active_ = false;
+};
+
+// Reads every header once, decoding nothing, for the listener's count.
+ExtractError CountItems(SevenZipArchive& archive, const std::wstring& path,
+                        ProgressCallback& listener) {
+    ExtractError error = archive.Open();
+    if (error != ExtractError::None) return error;
+    std::vector<std::wstring> names;
+    std::vector<std::uint64_t> sizes;
+    std::uint64_t total = 0;
+    for (;;) {
+        ArchiveItem item;
+        bool end = false;
+        error = archive.NextItem(item, end);
+        if (error != ExtractError::None) return error;
+        if (end) break;
+        names.push_back(WindowsItemPath(item.path).value_or(item.path));
+        sizes.push_back(item.size);
+        total += item.size;
+    }
+    if (listener.OnItemCount(static_cast<std::uint32_t>(names.size())) &&
+        !listener.OnItemList(names, sizes)) {
+        return ExtractError::Stopped;
+    }
+    listener.OnTotal(path, total);
+    return ExtractError::None;
+}
+
+ExtractError WriteItems(DecodeAhead& decoder, ItemWriter& writer) {
+    for (;;) {
+        DecodedPiece piece = decoder.Next();
+        ExtractError error = ExtractError::None;
+        switch (piece.kind) {
+            case DecodedPiece::Kind::Item:
+                if (writer.active()) error = writer.Finish(piece.archiveBytes);
+                if (error == ExtractError::None) error = writer.Begin(piece.item);
+                break;
+            case DecodedPiece::Kind::Data:
+                error = writer.Write(piece);
+                decoder.Recycle(std::move(piece.bytes));
+                break;
+            case DecodedPiece::Kind::End:
+                // An item is finished only once the decoder has moved past
+                // it: its checksum is known to be right by then.
+                if (piece.error != ExtractError::None) return piece.error;
+                if (writer.active()) return writer.Finish(piece.archiveBytes);
+                return ExtractError::None;
+        }
+        if (error != ExtractError::None) return error;
+    }
+}
+
+}  // namespace
+
+void SevenZipExtractor::SetArchivePath(const std::wstring& path) {
+    path_ = path;
+    borrowed_ = INVALID_HANDLE_VALUE;
+}
+
+void SevenZipExtractor::SetArchiveFile(HANDLE file, const std::wstring& path) {
+    path_ = path;
+    borrowed_ = file ? file : INVALID_HANDLE_VALUE;
+}
+
+int SevenZipExtractor::Extract(const std::wstring& folder, ProgressCallback& listener) {
+    systemError_ = ERROR_SUCCESS;
+    UniqueFile owned;
+    HANDLE file = borrowed_;
+    if (file == INVALID_HANDLE_VALUE) {
+        owned.reset(::CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!owned) {
+            systemError_ = ::GetLastError();
+            return static_cast<int>(ExtractError::OpenFailed);
+        }
+        file = owned.get();
+    }
+
+    SevenZipArchive archive(file);
+    ExtractError error = CountItems(archive, path_, listener);
+    if (error == ExtractError::None) error = archive.Open();
+    if (error != ExtractError::None) return static_cast<int>(error);
+
+    DecodeAhead decoder(archive);
+    if (!decoder.Start()) return static_cast<int>(ExtractError::NoThread);
+    ItemWriter writer(ExtractionFolderText(folder), listener, systemError_);
+    error = WriteItems(decoder, writer);
+    // The decoder must be gone before the archive it reads.
+    decoder.Stop();
+    if (error == ExtractError::None) listener.OnArchiveDone(path_);
+    return static_cast<int>(error);
+}
+
+}  // namespace tarn

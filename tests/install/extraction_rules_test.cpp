@@ -1,0 +1,122 @@
+#include "install/extraction_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace tarn {
+namespace {
+
+TEST(ExtractionFolderText, AppendsABackslashUnlessASeparatorEndsIt) {
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* expected;
+    } rows[] = {
+        {L"C:\\Program Files\\TarnTools9", L"C:\\Program Files\\TarnTools9\\"},
+        {L"C:\\Program Files\\TarnTools9\\", L"C:\\Program Files\\TarnTools9\\"},
+        {L"C:/Program Files/TarnTools9/", L"C:/Program Files/TarnTools9/"},
+        {L"D:", L"D:\\"},
+        {L"", L"\\"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ExtractionFolderText(row.folder), row.expected) << row.folder;
+    }
+}
+
+TEST(WindowsItemPath, TurnsSeparatorsAndRefusesPathsLeavingTheFolder) {
+    const struct {
+        const wchar_t* stored;
+        const wchar_t* expected;  // nullptr: refused
+    } rows[] = {
+        {L"readme.txt", L"readme.txt"},
+        {L"a/b/c/deep.txt", L"a\\b\\c\\deep.txt"},
+        {L"a\\b/c", L"a\\b\\c"},
+        {L"empty/", L"empty"},
+        {L"\u63d2\u4ef6/\u8bf4\u660e.txt", L"\u63d2\u4ef6\\\u8bf4\u660e.txt"},
+        {L"a/..b/c..", L"a\\..b\\c.."},
+        {L"", nullptr},
+        {L"/", nullptr},
+        {L"/etc/passwd", nullptr},
+        {L"\\\\server\\share\\x", nullptr},
+        {L"C:\\Windows\\x.dll", nullptr},
+        {L"C:x.dll", nullptr},
+        {L"a.txt:stream", nullptr},
+        {L"..", nullptr},
+        {L"../x", nullptr},
+        {L"a/../../x", nullptr},
+        {L"a\\..", nullptr},
+    };
+    for (const auto& row : rows) {
+        const std::optional<std::wstring> path = WindowsItemPath(row.stored);
+        if (row.expected) {
+            ASSERT_TRUE(path.has_value()) << row.stored;
+            EXPECT_EQ(*path, row.expected);
+        } else {
+            EXPECT_FALSE(path.has_value()) << row.stored;
+        }
+    }
+}
+
+TEST(FileTimeFromUnix, CountsHundredsOfNanosecondsSince1601) {
+    const struct {
+        std::int64_t seconds;
+        long nanoseconds;
+        bool valid;
+        std::uint64_t ticks;
+    } rows[] = {
+        {0, 0, true, 116444736000000000ULL},
+        {1614834367, 123456700, true, 132593079671234567ULL},
+        {1614834367, 123456799, true, 132593079671234567ULL},
+        {4071006245, 0, true, 157154798450000000ULL},
+        {-11644473600LL, 0, true, 0},
+        {-11644473601LL, 0, false, 0},
+        {0, -1, false, 0},
+        {0, 1000000000L, false, 0},
+        {INT64_MAX / 2, 0, false, 0},
+    };
+    for (const auto& row : rows) {
+        const std::optional<FILETIME> time = FileTimeFromUnix(row.seconds, row.nanoseconds);
+        ASSERT_EQ(time.has_value(), row.valid) << row.seconds;
+        if (!time) continue;
+        const std::uint64_t ticks =
+            (static_cast<std::uint64_t>(time->dwHighDateTime) << 32) | time->dwLowDateTime;
+        EXPECT_EQ(ticks, row.ticks) << row.seconds;
+    }
+}
+
+TEST(IsReadOnlyMode, ReadOnlyWhenNobodyMayWrite) {
+    const struct {
+        unsigned mode;
+        bool readOnly;
+    } rows[] = {
+        {0100444, true},  {0100644, false}, {0100666, false}, {0100400, true},
+        {0100464, false}, {0100442, false}, {040555, true},   {040777, false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(IsReadOnlyMode(row.mode), row.readOnly) << std::oct << row.mode;
+    }
+}
+
+TEST(ProgressAfterItem, SixtyPointsSpreadOverTheItemsFromFive) {
+    // The sum is kept in a float, so some counts end a hair below 65 and
+    // the last whole percentage posted is 64.
+    const struct {
+        std::uint32_t count;
+        float first;
+        int lastWhole;
+    } rows[] = {
+        {1, 65.0f, 65},       {3, 25.0f, 65},        {120, 5.5f, 65},
+        {11, 10.454545f, 64}, {4400, 5.013636f, 65},
+    };
+    for (const auto& row : rows) {
+        float progress = 5.0f;
+        progress = ProgressAfterItem(progress, row.count);
+        EXPECT_FLOAT_EQ(progress, row.first) << row.count;
+        for (std::uint32_t item = 1; item < row.count; ++item) {
+            progress = ProgressAfterItem(progress, row.count);
+        }
+        EXPECT_EQ(static_cast<int>(progress), row.lastWhole) << row.count;
+    }
+    EXPECT_EQ(ProgressAfterItem(5.0f, 0), 5.0f);
+}
+
+}  // namespace
+}  // namespace tarn
