@@ -52,7 +52,12 @@ bool PCallBack::OnItemCount(std::uint32_t count) {
 bool PCallBack::OnItemStart(const std::wstring& folder, const std::wstring& itemPath,
                             bool isFolder) {
     if (itemCount_ != 0) {
-        installProgress.store(ProgressAfterItem(installProgress.load(), itemCount_));
+        // Each item is worth 60/n points, but adding that fraction n times
+        // to a float falls short (64.99 for 18 items, shown as 64, then 69
+        // and 74): the value is recomputed from the items done instead.
+        if (itemsDone_ == 0) startProgress_ = installProgress.load();
+        ++itemsDone_;
+        installProgress.store(static_cast<float>(startProgress_ + 60.0 * itemsDone_ / itemCount_));
         PostInstallProgress();
     }
     (isFolder ? ExtractedFolders() : ExtractedFiles()).push_back(folder + itemPath);

@@ -47,6 +47,8 @@ public:
 
 private:
     std::uint32_t itemCount_ = 0;
+    std::uint32_t itemsDone_ = 0;
+    double startProgress_ = 0.0;
 };
 
 }  // namespace tarn
