@@ -69,7 +69,7 @@ enum class ExtractError : int {
     Encrypted = 3,        // no password is ever supplied
     UnsafePath = 4,       // absolute, or climbing out of the extraction folder
     UnsupportedItem = 5,  // symbolic links and devices
-    Stopped = 6,          // OnItemStart answered false
+    Stopped = 6,          // OnItemStart or OnItemList answered false
     CheckRefused = 7,     // OnItemCheck answered false
     FolderFailed = 8,
     DeleteFailed = 9,  // an existing file could not be replaced
@@ -104,6 +104,7 @@ struct ArchiveBlock {
 // the whole file in memory. Recognised from the content, whatever the name.
 class SevenZipArchive {
 public:
+    // Reads through file, which stays the caller's; Open comes first.
     explicit SevenZipArchive(HANDLE file);
     SevenZipArchive(const SevenZipArchive&) = delete;
     SevenZipArchive& operator=(const SevenZipArchive&) = delete;
@@ -139,7 +140,9 @@ public:
     void SetArchiveFile(HANDLE file, const std::wstring& path);
 
     // Every item into folder; 0 or the code (ExtractError) of the first
-    // failure. Items finished before a failure stay on disk.
+    // failure. Raises OnItemCount (OnItemList when asked) and OnTotal, then
+    // per item OnItemStart, OnItemCheck, OnItemDone and OnRatio, and at the
+    // end OnArchiveDone. Items finished before a failure stay on disk.
     [[nodiscard]] int Extract(const std::wstring& folder, ProgressCallback& listener);
     // The Windows error behind the last failure, when there was one.
     [[nodiscard]] DWORD systemError() const { return systemError_; }
