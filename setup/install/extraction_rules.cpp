@@ -55,9 +55,9 @@ bool IsReadOnlyMode(unsigned mode) {
     return (mode & 0222u) == 0;
 }
 
-float ProgressAfterItem(float progress, std::uint32_t count) {
-    if (count == 0) return progress;
-    return static_cast<float>(progress + 60.0 / count);
+float ProgressAfterItems(double start, std::uint32_t done, std::uint32_t count) {
+    if (count == 0) return static_cast<float>(start);
+    return static_cast<float>(start + 60.0 * done / count);
 }
 
 }  // namespace tarn

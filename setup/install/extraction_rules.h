@@ -25,8 +25,8 @@ std::optional<FILETIME> FileTimeFromUnix(std::int64_t seconds, long nanoseconds)
 // A POSIX mode without any write permission: the item was read-only.
 bool IsReadOnlyMode(unsigned mode);
 
-// installProgress after one of count items: 60/count added in double
-// precision and stored back as a float; unchanged when count is 0.
-float ProgressAfterItem(float progress, std::uint32_t count);
+// installProgress after done of count items, from where it stood before
+// the first: 60 points spread evenly; start when count is 0.
+float ProgressAfterItems(double start, std::uint32_t done, std::uint32_t count);
 
 }  // namespace tarn

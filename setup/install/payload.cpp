@@ -57,7 +57,7 @@ bool PCallBack::OnItemStart(const std::wstring& folder, const std::wstring& item
         // and 74): the value is recomputed from the items done instead.
         if (itemsDone_ == 0) startProgress_ = installProgress.load();
         ++itemsDone_;
-        installProgress.store(static_cast<float>(startProgress_ + 60.0 * itemsDone_ / itemCount_));
+        installProgress.store(ProgressAfterItems(startProgress_, itemsDone_, itemCount_));
         PostInstallProgress();
     }
     (isFolder ? ExtractedFolders() : ExtractedFiles()).push_back(folder + itemPath);

@@ -95,27 +95,27 @@ TEST(IsReadOnlyMode, ReadOnlyWhenNobodyMayWrite) {
     }
 }
 
-TEST(ProgressAfterItem, SixtyPointsSpreadOverTheItemsFromFive) {
-    // The sum is kept in a float, so some counts end a hair below 65 and
-    // the last whole percentage posted is 64.
+TEST(ProgressAfterItems, SixtyPointsSpreadOverTheItemsFromFive) {
+    // Adding 60/n to a float n times would end a hair below 65 for some
+    // counts (11, 18), and the window would show 64.
     const struct {
         std::uint32_t count;
         float first;
-        int lastWhole;
     } rows[] = {
-        {1, 65.0f, 65},       {3, 25.0f, 65},        {120, 5.5f, 65},
-        {11, 10.454545f, 64}, {4400, 5.013636f, 65},
+        {1, 65.0f}, {3, 25.0f}, {11, 10.454545f}, {18, 8.333333f}, {120, 5.5f}, {4400, 5.013636f},
     };
     for (const auto& row : rows) {
-        float progress = 5.0f;
-        progress = ProgressAfterItem(progress, row.count);
-        EXPECT_FLOAT_EQ(progress, row.first) << row.count;
-        for (std::uint32_t item = 1; item < row.count; ++item) {
-            progress = ProgressAfterItem(progress, row.count);
+        EXPECT_FLOAT_EQ(ProgressAfterItems(5.0, 1, row.count), row.first) << row.count;
+        EXPECT_EQ(ProgressAfterItems(5.0, row.count, row.count), 65.0f) << row.count;
+        float previous = 5.0f;
+        for (std::uint32_t done = 1; done <= row.count; ++done) {
+            const float now = ProgressAfterItems(5.0, done, row.count);
+            EXPECT_GT(now, previous) << row.count << " " << done;
+            previous = now;
         }
-        EXPECT_EQ(static_cast<int>(progress), row.lastWhole) << row.count;
     }
-    EXPECT_EQ(ProgressAfterItem(5.0f, 0), 5.0f);
+    EXPECT_EQ(ProgressAfterItems(5.0, 120, 240), 35.0f);
+    EXPECT_EQ(ProgressAfterItems(5.0, 0, 0), 5.0f);
 }
 
 }  // namespace
