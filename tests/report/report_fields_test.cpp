@@ -2,21 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/version_record.h"
+
 #include "report/system_identity.h"
 #include "report/text_encoding.h"
 
 namespace tarn {
 namespace {
 
-OSVERSIONINFOEXW Record(DWORD major, DWORD minor, DWORD build, BYTE productType) {
-    OSVERSIONINFOEXW record = {};
-    record.dwOSVersionInfoSize = sizeof(record);
-    record.dwMajorVersion = major;
-    record.dwMinorVersion = minor;
-    record.dwBuildNumber = build;
-    record.wProductType = productType;
-    return record;
-}
+constexpr auto Record = testing_support::VersionRecord;
 
 TEST(ReportFields, PcosFromVersionRecords) {
     struct Case {

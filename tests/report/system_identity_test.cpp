@@ -4,18 +4,12 @@
 
 #include <regex>
 
+#include "support/version_record.h"
+
 namespace tarn {
 namespace {
 
-OSVERSIONINFOEXW Record(DWORD major, DWORD minor, DWORD build, BYTE productType) {
-    OSVERSIONINFOEXW record = {};
-    record.dwOSVersionInfoSize = sizeof(record);
-    record.dwMajorVersion = major;
-    record.dwMinorVersion = minor;
-    record.dwBuildNumber = build;
-    record.wProductType = productType;
-    return record;
-}
+constexpr auto Record = testing_support::VersionRecord;
 
 TEST(SystemIdentity, VersionTextFromRecords) {
     struct Case {
