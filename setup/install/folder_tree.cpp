@@ -1,14 +1,11 @@
 #include "install/folder_tree.h"
 
+#include "system/file_presence.h"
 #include "system/handles.h"
 #include "system/path_text.h"
 
 namespace tarn {
 namespace {
-
-bool Exists(const std::wstring& path) {
-    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 bool IsDots(const wchar_t* name) {
     return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
@@ -21,7 +18,7 @@ FolderTreeResult CreateFolderTree(const std::wstring& path) {
     FolderTreeResult result;
     for (size_t at = full.find(L'\\'); at != std::wstring::npos; at = full.find(L'\\', at + 1)) {
         const std::wstring prefix = full.substr(0, at);
-        if (Exists(prefix)) continue;
+        if (PathExists(prefix)) continue;
         if (!::CreateDirectoryW(prefix.c_str(), nullptr)) {
             DWORD error = ::GetLastError();
             result.status = FolderTreeResult::Status::Failed;
@@ -55,7 +52,7 @@ void DeleteFolderTree(const std::wstring& folder) {
             }
         } while (::FindNextFileW(find.get(), &entry));
     }
-    if (Exists(folder)) ::RemoveDirectoryW(folder.c_str());
+    if (PathExists(folder)) ::RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace tarn

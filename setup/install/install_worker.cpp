@@ -18,6 +18,7 @@
 #include "report/source_file.h"
 #include "report/usage_report.h"
 #include "system/earlier_generations.h"
+#include "system/file_presence.h"
 #include "system/handles.h"
 #include "system/path_text.h"
 #include "system/processes.h"
@@ -30,11 +31,6 @@ constexpr int kServicePasses = 3;
 constexpr DWORD kServicePassDelayMs = 2000;
 constexpr wchar_t kToolsService[] = L"TarnToolsService.exe";
 constexpr wchar_t kService[] = L"TarnService.exe";
-
-bool FileExists(const std::wstring& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 std::wstring OwnFolder() {
     std::array<wchar_t, MAX_PATH> path{};

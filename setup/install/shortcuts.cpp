@@ -8,15 +8,12 @@
 #include "install/folder_tree.h"
 #include "install/shell_link.h"
 #include "install/shortcut_names.h"
+#include "system/file_presence.h"
 #include "system/handles.h"
 #include "system/path_text.h"
 
 namespace tarn {
 namespace {
-
-bool Exists(const std::wstring& path) {
-    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
 
 // Deletes an earlier generation's links in programs\menuName and then the
 // folder itself, which the system removes only when nothing else is left.
@@ -82,7 +79,7 @@ void RemoveGenerationShortcuts(const std::wstring& baseName,
         const std::wstring link = JoinPath(desktop, linkName);
         // The shell can unpin only through a link that is still there; for a
         // missing one it would have nothing to act on.
-        if (Exists(link)) shell.UnpinFromTaskbar(link);
+        if (PathExists(link)) shell.UnpinFromTaskbar(link);
         ::DeleteFileW(link.c_str());
     }
     RemoveMenuFolder(shell.SpecialFolder(CSIDL_COMMON_PROGRAMS), menuName, linkName,

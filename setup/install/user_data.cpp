@@ -79,13 +79,6 @@ void WriteUserDataHandoff(const std::wstring& installDir, const std::wstring& us
                 &written, nullptr);
 }
 
-std::wstring SystemTempFolder() {
-    std::array<wchar_t, 261> buffer{};
-    DWORD length = ::GetTempPathW(260, buffer.data());
-    if (length == 0 || length > 260) return {};
-    return WithTrailingBackslash(std::wstring(buffer.data(), length));
-}
-
 std::wstring StageUserData(const std::wstring& oldInstallDir, const std::wstring& tempFolder) {
     const std::wstring staging = JoinPath(tempFolder, L"TarnToolV9\\");
     CreateFolderTree(staging);

@@ -5,15 +5,14 @@
 
 #include <string>
 
+#include "system/file_presence.h"
+
 namespace tarn {
 
 // Writes "temp_userdata.txt" in the installation folder: UTF-16LE with a
 // byte-order mark, the user-data folder and no line end. Skipped when the
 // file cannot be created.
 void WriteUserDataHandoff(const std::wstring& installDir, const std::wstring& userDataDir);
-
-// The system's temporary folder, ending with a backslash.
-std::wstring SystemTempFolder();
 
 // Copies an earlier generation's user data into <temp>\TarnToolV9\ and
 // returns that staging folder. What is staged already is kept.

@@ -7,6 +7,7 @@
 #include <array>
 #include <pugixml.hpp>
 
+#include "system/file_presence.h"
 #include "system/handles.h"
 #include "system/path_text.h"
 
@@ -63,10 +64,7 @@ std::wstring FullLongPath(const std::wstring& path) {
 
 bool HoldsProductFiles(const std::wstring& folder) {
     const std::wstring program = JoinPath(folder, L"TarnTools.exe");
-    const DWORD attributes = ::GetFileAttributesW(program.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return true;
-    }
+    if (FileExists(program)) return true;
     pugi::xml_document manifest;
     if (!manifest.load_file(JoinPath(folder, L"Uninstall.xml").c_str())) return false;
     return manifest.child(L"Uninstall").child(L"Internal");
@@ -113,10 +111,7 @@ ProtectedFolders SystemProtectedFolders() {
     folders.exactFolders.push_back(Environment(L"ProgramW6432"));
     folders.exactFolders.push_back(Environment(L"ProgramFiles"));
     folders.exactFolders.push_back(Downloads());
-    std::array<wchar_t, MAX_PATH + 1> temp{};
-    if (DWORD length = ::GetTempPathW(MAX_PATH + 1, temp.data()); length && length <= MAX_PATH) {
-        folders.exactFolders.emplace_back(temp.data(), length);
-    }
+    folders.exactFolders.push_back(SystemTempFolder());
     return folders;
 }
 
