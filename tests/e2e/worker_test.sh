@@ -20,7 +20,8 @@ stamp() { # NAME: a module carrying WORK/NAME.7z as its payload
 install() { # NAME FOLDER [options]: the worker's messages, one per line
     local name=$1 folder=$2
     shift 2
-    WIN_TIMEOUT=120 win "$DRIVER" run "$(winpath "$WORK/$name.dll")" "$folder" "$@" | tr -d '\r'
+    WIN_TIMEOUT=120 win "$DRIVER" run "$(winpath "$WORK/$name.dll")" "$folder" "$@" | tr -d '\r' ||
+        fail "the worker driver ended abnormally (status $?) on $name"
 }
 progress() { sed -n 's/^progress //p' <<<"$1" | tr '\n' ' '; }
 result() { sed -n 's/^done result=//p' <<<"$1"; }

@@ -97,6 +97,11 @@ int Run(int argc, wchar_t** argv) {
     // The report follows the completion message; the process may wait for
     // it briefly, as the installer does when it ends.
     std::printf("report waited=%d\n", WaitForUsageReport(5000) ? 1 : 0);
+    std::fflush(stdout);
+    // Ending the process while the worker still tears down its WinINet
+    // handles has crashed Wine's own loader now and then; a driver has no
+    // reason to race that, so it lets the thread finish first.
+    if (::WaitForSingleObject(thread, 30000) != WAIT_OBJECT_0) result = 6;
     ::CloseHandle(thread);
     return result;
 }
