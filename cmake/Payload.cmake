@@ -41,12 +41,29 @@ else()
     add_dependencies(tarn_payload sample_product)
 endif()
 
+# The skin: images drawn at build time by the skin's generator, layouts (two
+# of them carry the build's page addresses), fonts, icon and batch file, all
+# packed flat. Python with PIL comes from Debian (python3-pil).
 set(TARN_SKIN_FILE "${CMAKE_BINARY_DIR}/payload/skin.zip")
-set(skin_dir "${CMAKE_SOURCE_DIR}/setup/Res/skin_inst")
-file(GLOB skin_files CONFIGURE_DEPENDS "${skin_dir}/*")
+set(TARN_SKIN_PYTHON "/usr/bin/python3" CACHE FILEPATH "Python with PIL, draws the skin's images")
+set(skin_src "${CMAKE_SOURCE_DIR}/setup/Res/skin_inst")
+set(skin_images "${CMAKE_BINARY_DIR}/skin/images")
+set(skin_files "${CMAKE_BINARY_DIR}/skin/files")
+set(skin_inputs)
+foreach(name wnd_main_zh_CN.xml messagebox_zh_CN.xml loadingbox.xml font_zh_CN.xml zip_skin.bat)
+    configure_file("${skin_src}/${name}" "${skin_files}/${name}" COPYONLY)
+    list(APPEND skin_inputs "${skin_files}/${name}")
+endforeach()
+foreach(name wnd_agreement_zh_CN.xml wnd_privacy_zh_CN.xml)
+    configure_file("${skin_src}/${name}.in" "${skin_files}/${name}" @ONLY)
+    list(APPEND skin_inputs "${skin_files}/${name}")
+endforeach()
+configure_file("${CMAKE_SOURCE_DIR}/setup/Res/setup.ico" "${skin_files}/install.ico" COPYONLY)
+list(APPEND skin_inputs "${skin_files}/install.ico")
 add_custom_command(OUTPUT "${TARN_SKIN_FILE}"
-    COMMAND ${CMAKE_COMMAND} -DSEVEN_ZIP=${TARN_SEVEN_ZIP} -DFOLDER=${skin_dir}
-        -DARCHIVE=${TARN_SKIN_FILE} -DTYPE=zip -P "${pack_folder}"
-    DEPENDS ${skin_files}
-    COMMENT "Packing the skin")
+    COMMAND "${TARN_SKIN_PYTHON}" "${skin_src}/make_skin.py" "${skin_images}"
+    COMMAND "${TARN_SKIN_PYTHON}" "${CMAKE_SOURCE_DIR}/cmake/pack_flat_zip.py" "${TARN_SKIN_FILE}"
+        "${skin_images}" "${skin_files}"
+    DEPENDS "${skin_src}/make_skin.py" "${CMAKE_SOURCE_DIR}/cmake/pack_flat_zip.py" ${skin_inputs}
+    COMMENT "Drawing and packing the skin")
 add_custom_target(tarn_skin DEPENDS "${TARN_SKIN_FILE}")

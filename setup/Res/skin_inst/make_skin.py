@@ -1,0 +1,513 @@
+#!/usr/bin/python3
+"""Draws every image of the installer's skin into a folder.
+
+Usage: make_skin.py OUTPUT_FOLDER
+
+Each picture is drawn natively at 100 %, 150 % and 200 % (shapes four times
+oversampled, then box-filtered down) so that no scale is a stretched copy of
+another. The output is byte-for-byte the same on every run: fixed parameters
+only, and PNGs written without any metadata.
+"""
+import math
+import os
+import sys
+
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
+
+FONT_FILE = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"
+OVERSAMPLE = 4
+SCALES = (("", 1.0), ("@150", 1.5), ("@200", 2.0))
+
+# The "hawk" palette: a deep blue that turns teal, on cool near-white.
+ACCENT_DEEP = (8, 74, 128)
+ACCENT = (14, 112, 170)
+TEAL = (24, 168, 176)
+INK = (26, 36, 62)
+MUTED = (112, 124, 142)
+SOFT_BG = (236, 245, 251)
+WHITE = (255, 255, 255)
+
+
+def px(value, scale):
+    return int(round(value * scale))
+
+
+def font(size):
+    return ImageFont.truetype(FONT_FILE, max(1, int(round(size))), index=0)
+
+
+def gradient(size, start, end, horizontal=False):
+    """A linear gradient from start to end colour (RGBA tuples)."""
+    w, h = size
+    ramp = Image.linear_gradient("L")
+    if horizontal:
+        ramp = ramp.rotate(90, expand=True).transpose(Image.Transpose.FLIP_LEFT_RIGHT)
+    mask = ramp.resize((w, h), Image.Resampling.BILINEAR)
+    a = Image.new("RGBA", (w, h), start)
+    b = Image.new("RGBA", (w, h), end)
+    return Image.composite(b, a, mask)
+
+
+def diagonal_gradient(size, start, end):
+    """Top-left start colour to bottom-right end colour."""
+    w, h = size
+    n = 256
+    ramp = Image.new("L", (n, n))
+    ramp.putdata([min(255, (x + y) * 255 // (2 * n - 2)) for y in range(n) for x in range(n)])
+    mask = ramp.resize((w, h), Image.Resampling.BILINEAR)
+    return Image.composite(Image.new("RGBA", (w, h), end), Image.new("RGBA", (w, h), start), mask)
+
+
+def rgba(colour, alpha=255):
+    return tuple(colour[:3]) + (alpha,)
+
+
+class Layer:
+    """An oversampled transparent canvas addressed in 100 % units."""
+
+    def __init__(self, width, height, scale):
+        self.scale = scale
+        self.k = scale * OVERSAMPLE
+        self.size = (px(width, scale), px(height, scale))
+        self.image = Image.new("RGBA", (self.size[0] * OVERSAMPLE, self.size[1] * OVERSAMPLE), (0, 0, 0, 0))
+        self.draw = ImageDraw.Draw(self.image)
+
+    def box(self, b):
+        return [b[0] * self.k, b[1] * self.k, b[2] * self.k - 1, b[3] * self.k - 1]
+
+    def pts(self, points):
+        return [(x * self.k, y * self.k) for x, y in points]
+
+    def rrect(self, b, radius, fill=None, outline=None, width=1.0):
+        self.draw.rounded_rectangle(self.box(b), radius * self.k, fill=fill, outline=outline,
+                                    width=max(1, int(round(width * self.k))))
+
+    def ellipse(self, b, fill=None, outline=None, width=1.0):
+        self.draw.ellipse(self.box(b), fill=fill, outline=outline, width=max(1, int(round(width * self.k))))
+
+    def polygon(self, points, fill):
+        self.draw.polygon(self.pts(points), fill=fill)
+
+    def line(self, points, fill, width, round_caps=True):
+        w = max(1, int(round(width * self.k)))
+        p = self.pts(points)
+        self.draw.line(p, fill=fill, width=w, joint="curve")
+        if round_caps:
+            r = w / 2
+            for x, y in (p[0], p[-1]):
+                self.draw.ellipse([x - r, y - r, x + r, y + r], fill=fill)
+
+    def arc(self, b, start, end, fill, width):
+        self.draw.arc(self.box(b), start, end, fill=fill, width=max(1, int(round(width * self.k))))
+
+    def text(self, xy, text, size, fill, anchor="la", stroke=0.0):
+        self.draw.text((xy[0] * self.k, xy[1] * self.k), text, font=font(size * self.k), fill=fill,
+                       anchor=anchor, stroke_width=int(round(stroke * self.k)), stroke_fill=fill)
+
+    def paste_fill(self, fill_image, mask_layer):
+        """Paints fill_image (final size) through the mask of another layer's alpha."""
+        big = fill_image.resize(self.image.size, Image.Resampling.BILINEAR)
+        self.image.alpha_composite(Image.composite(big, Image.new("RGBA", big.size, (0, 0, 0, 0)),
+                                                   mask_layer.image.getchannel("A")))
+
+    def result(self):
+        return self.image.resize(self.size, Image.Resampling.BOX)
+
+
+def over(base, top, at=(0, 0)):
+    base.alpha_composite(top, at)
+    return base
+
+
+def soft_blob(size, scale, centre, radius, colour, alpha, blur):
+    """A large blurred disc, drawn at final resolution (it has no edges to alias)."""
+    img = Image.new("RGBA", size, rgba(colour, 0))
+    d = ImageDraw.Draw(img)
+    cx, cy, r = centre[0] * scale, centre[1] * scale, radius * scale
+    d.ellipse([cx - r, cy - r, cx + r, cy + r], fill=rgba(colour, alpha))
+    return img.filter(ImageFilter.GaussianBlur(blur * scale))
+
+
+# ---------------------------------------------------------------- emblems
+
+# A falcon seen from below, wings raised; right half, in a -1..1 box.
+FALCON_HALF = [
+    (0.0, -0.56), (0.09, -0.50), (0.13, -0.38), (0.17, -0.27),
+    (0.46, -0.47), (0.84, -0.66), (0.72, -0.46), (0.60, -0.40),
+    (0.66, -0.30), (0.46, -0.22), (0.52, -0.12), (0.32, -0.06),
+    (0.36, 0.04), (0.18, 0.06), (0.14, 0.26), (0.24, 0.50),
+    (0.08, 0.44), (0.0, 0.52),
+]
+
+
+def falcon_points(cx, cy, half):
+    right = [(cx + x * half, cy + y * half) for x, y in FALCON_HALF]
+    left = [(cx - x * half, cy + y * half) for x, y in reversed(FALCON_HALF[1:-1])]
+    return right + left
+
+
+def emblem(size, scale, shadow=True):
+    """The product badge: a rounded square in the accent gradient, a white falcon."""
+    pad = size * 0.25 if shadow else 0
+    total = size + 2 * pad
+    out = Image.new("RGBA", (px(total, scale), px(total, scale)), (0, 0, 0, 0))
+    if shadow:
+        sh = Layer(total, total, scale)
+        sh.rrect((pad + size * 0.08, pad + size * 0.16, pad + size * 0.92, pad + size * 1.04), size * 0.26,
+                 fill=rgba(ACCENT_DEEP, 90))
+        out = over(out, sh.result().filter(ImageFilter.GaussianBlur(size * 0.08 * scale)))
+    shape = Layer(total, total, scale)
+    shape.rrect((pad, pad, pad + size, pad + size), size * 0.26, fill=(255, 255, 255, 255))
+    body = Layer(total, total, scale)
+    body.paste_fill(diagonal_gradient(shape.size, rgba(TEAL), rgba(ACCENT_DEEP)), shape)
+    # A soft sheen over the upper half.
+    sheen = Layer(total, total, scale)
+    sheen.ellipse((pad - size * 0.4, pad - size * 0.9, pad + size * 1.2, pad + size * 0.45),
+                  fill=(255, 255, 255, 40))
+    sheen_clip = Layer(total, total, scale)
+    sheen_clip.image = ImageChops.multiply(sheen.image, shape.image)
+    body.image.alpha_composite(sheen_clip.image)
+    c = pad + size / 2
+    body.polygon(falcon_points(c, c + size * 0.04, size * 0.40), fill=(255, 255, 255, 255))
+    return over(out, body.result())
+
+
+def tile(cells, width, height, cell_w, cell_h, scale, draw_cell):
+    """Calls draw_cell(layer, column, row, x, y) for every cell of a sheet."""
+    layer = Layer(width, height, scale)
+    for row in range(cells[1]):
+        for col in range(cells[0]):
+            draw_cell(layer, col, row, col * cell_w, row * cell_h)
+    return layer.result()
+
+
+# ---------------------------------------------------------------- backgrounds
+
+def base_background(scale, width=640, height=400):
+    size = (px(width, scale), px(height, scale))
+    img = gradient(size, rgba(SOFT_BG), rgba(WHITE))
+    img = over(img, soft_blob(size, scale, (610, -30), 210, TEAL, 46, 70))
+    img = over(img, soft_blob(size, scale, (20, 430), 190, ACCENT, 26, 70))
+    return img
+
+
+def title_mark(img, scale):
+    """Small badge and product name in the top-left corner."""
+    img.alpha_composite(emblem(18, scale, shadow=False), (px(18, scale), px(12, scale)))
+    t = Layer(200, 40, scale)
+    t.text((44, 21), "鹰隼助理", 13, rgba(INK, 230), anchor="lm")
+    return over(img, t.result())
+
+
+def rings(img, scale, centre, radii, alpha):
+    r = Layer(img.size[0] / scale, img.size[1] / scale, scale)
+    for radius in radii:
+        r.ellipse((centre[0] - radius, centre[1] - radius, centre[0] + radius, centre[1] + radius),
+                  outline=rgba(ACCENT, alpha), width=1.0)
+    return over(img, r.result())
+
+
+def bg_main(scale):
+    img = base_background(scale)
+    img = rings(img, scale, (320, 148), (70, 104, 142), 16)
+    img = title_mark(img, scale)
+    e = emblem(84, scale)
+    return over(img, e, (px(320 - 42 - 21, scale), px(148 - 42 - 21, scale)))
+
+
+BANNERS = (
+    ("极速安装，即刻就绪", "全新引擎，几秒钟完成部署"),
+    ("智能助理，效率倍增", "贴心的助手，让每一步更轻松"),
+    ("安全可靠，数据无忧", "多重防护，守护您的每一份数据"),
+)
+
+
+def banner_art(layer, index):
+    """The illustration under a banner's caption, centred at x 320, y 150..290."""
+    cx = 320
+    if index == 0:
+        # Speed: a badge with motion streaks.
+        for i, (y, length, alpha) in enumerate(((186, 120, 90), (206, 160, 130), (226, 110, 80))):
+            layer.line([(cx - 60 - length, y), (cx - 70, y)], rgba(TEAL if i % 2 else ACCENT, alpha), 5)
+        for i, (y, length) in enumerate(((196, 70), (216, 90))):
+            layer.line([(cx + 70, y), (cx + 70 + length, y)], rgba(ACCENT, 50), 4)
+    elif index == 1:
+        # Assistant: chat bubbles and sparkles.
+        layer.rrect((cx - 190, 160, cx - 78, 200), 14, fill=rgba(WHITE, 255), outline=rgba(ACCENT, 60))
+        for i in range(3):
+            layer.ellipse((cx - 162 + i * 22, 176, cx - 152 + i * 22, 186), fill=rgba(ACCENT, 150 - 30 * i))
+        layer.rrect((cx + 78, 214, cx + 196, 254), 14, fill=rgba(TEAL, 255))
+        for i in range(3):
+            layer.rrect((cx + 94, 226 + i * 0, cx + 180 - i * 30, 232), 3, fill=rgba(WHITE, 220)) if i == 0 else None
+        layer.rrect((cx + 94, 238, cx + 150, 244), 3, fill=rgba(WHITE, 180))
+        for sx, sy, r in ((cx + 110, 168, 9), (cx + 140, 190, 5), (cx - 120, 240, 6)):
+            layer.polygon([(sx, sy - r), (sx + r * 0.3, sy - r * 0.3), (sx + r, sy), (sx + r * 0.3, sy + r * 0.3),
+                           (sx, sy + r), (sx - r * 0.3, sy + r * 0.3), (sx - r, sy), (sx - r * 0.3, sy - r * 0.3)],
+                          fill=rgba(TEAL, 170))
+    else:
+        # Security: a shield with a check mark beside the badge.
+        sx, sy = cx + 130, 206
+        shield = [(sx, sy - 40), (sx + 34, sy - 28), (sx + 32, sy + 6), (sx + 20, sy + 26), (sx, sy + 40),
+                  (sx - 20, sy + 26), (sx - 32, sy + 6), (sx - 34, sy - 28)]
+        layer.polygon(shield, fill=rgba(TEAL, 235))
+        layer.line([(sx - 14, sy + 1), (sx - 4, sy + 11), (sx + 15, sy - 10)], rgba(WHITE), 5)
+        layer.rrect((cx - 196, 178, cx - 96, 236), 10, fill=rgba(WHITE, 255), outline=rgba(ACCENT, 60))
+        layer.ellipse((cx - 158, 190, cx - 134, 214), outline=rgba(ACCENT, 200), width=4)
+        layer.rrect((cx - 152, 212, cx - 140, 226), 2, fill=rgba(ACCENT, 200))
+
+
+def bg_banner(index, scale):
+    img = base_background(scale)
+    img = title_mark(img, scale)
+    caption, sub = BANNERS[index]
+    t = Layer(640, 400, scale)
+    t.text((320, 84), caption, 26, rgba(INK), anchor="mm", stroke=0.35)
+    t.text((320, 118), sub, 13, rgba(MUTED), anchor="mm")
+    banner_art(t, index)
+    img = over(img, t.result())
+    e = emblem(72, scale)
+    return over(img, e, (px(320 - 36 - 18, scale), px(208 - 36 - 18, scale)))
+
+
+def bg_finished(scale):
+    img = base_background(scale)
+    img = rings(img, scale, (320, 160), (64, 96, 132), 16)
+    img = title_mark(img, scale)
+    sh = Layer(640, 400, scale)
+    sh.ellipse((282, 130, 358, 206), fill=rgba((14, 150, 110), 90))
+    img = over(img, sh.result().filter(ImageFilter.GaussianBlur(7 * scale)))
+    disc = Layer(640, 400, scale)
+    disc.ellipse((282, 122, 358, 198), fill=(255, 255, 255, 255))
+    fill = Layer(640, 400, scale)
+    fill.paste_fill(diagonal_gradient(disc.size, rgba((52, 204, 150)), rgba((14, 150, 120))), disc)
+    fill.line([(303, 161), (316, 174), (338, 148)], rgba(WHITE), 6)
+    fill.text((320, 232), "安装完成", 20, rgba(INK), anchor="mm", stroke=0.3)
+    return over(img, fill.result())
+
+
+def bg_more(scale):
+    size = (px(640, scale), px(88, scale))
+    img = gradient(size, rgba((246, 249, 252)), rgba((241, 245, 249)))
+    line = Layer(640, 88, scale)
+    line.rrect((0, 0, 640, 1), 0, fill=rgba((222, 229, 236)))
+    return over(img, line.result())
+
+
+def bg_dialog(_scale):
+    size = (480, 480)
+    top = gradient((480, 120), rgba((234, 243, 249)), rgba(WHITE))
+    img = Image.new("RGBA", size, rgba(WHITE))
+    img.paste(top, (0, 0))
+    return img
+
+
+def appname(scale):
+    mask = Layer(96, 24, scale)
+    mask.text((48, 12.5), "鹰隼助理", 22, (255, 255, 255, 255), anchor="mm", stroke=0.45)
+    out = Layer(96, 24, scale)
+    out.paste_fill(gradient(mask.size, rgba(ACCENT_DEEP), rgba(ACCENT), horizontal=True), mask)
+    return out.result()
+
+
+# ---------------------------------------------------------------- controls
+
+PRIMARY = (
+    ((20, 128, 186), (22, 162, 176)),  # normal
+    ((38, 146, 200), (40, 180, 190)),  # hot
+    ((10, 96, 150), (14, 132, 146)),  # pushed
+    ((160, 198, 220), (162, 212, 216)),  # disabled
+)
+SECONDARY = (
+    ((255, 255, 255), (210, 219, 229)),
+    ((243, 249, 252), (120, 170, 205)),
+    ((230, 240, 246), (96, 150, 190)),
+    ((246, 247, 249), (226, 230, 235)),
+)
+
+
+def btn_bg(scale):
+    out = Image.new("RGBA", (px(180, scale), px(136, scale)), (0, 0, 0, 0))
+    for row in range(4):
+        shape = Layer(90, 34, scale)
+        shape.rrect((0, 0, 90, 34), 6, fill=(255, 255, 255, 255))
+        cell = Layer(90, 34, scale)
+        cell.paste_fill(gradient(shape.size, rgba(PRIMARY[row][0]), rgba(PRIMARY[row][1]), horizontal=True), shape)
+        if row != 3:
+            cell.rrect((0, 0, 90, 34), 6, outline=(255, 255, 255, 36), width=1)
+        out.alpha_composite(cell.result(), (0, px(34 * row, scale)))
+        sec = Layer(90, 34, scale)
+        fill, border = SECONDARY[row]
+        sec.rrect((0, 0, 90, 34), 6, fill=rgba(fill), outline=rgba(border), width=1)
+        out.alpha_composite(sec.result(), (px(90, scale), px(34 * row, scale)))
+    return out
+
+
+def btn_bg_shadow(scale):
+    layer = Layer(94, 38, scale)
+    layer.rrect((6, 8, 88, 33), 6, fill=rgba((20, 80, 130), 80))
+    return layer.result().filter(ImageFilter.GaussianBlur(2.2 * scale))
+
+
+def btn_close(scale):
+    def cell(layer, _col, row, x, y):
+        if row == 1:
+            layer.ellipse((x + 1, y + 1, x + 21, y + 21), fill=(26, 36, 62, 16))
+        elif row == 2:
+            layer.ellipse((x + 1, y + 1, x + 21, y + 21), fill=(26, 36, 62, 30))
+        colour = rgba(MUTED) if row == 0 else rgba(INK)
+        a, b = 6.5, 15.5
+        layer.line([(x + a, y + a), (x + b, y + b)], colour, 1.5)
+        layer.line([(x + b, y + a), (x + a, y + b)], colour, 1.5)
+    return tile((1, 3), 22, 66, 22, 22, scale, cell)
+
+
+def btn_check(scale):
+    def cell(layer, col, row, x, y):
+        disabled = row >= 2
+        ring = (200, 207, 215) if disabled else ((172, 182, 194) if row == 0 else ACCENT)
+        circle = (x + 1.5, y + 1.5, x + 16.5, y + 16.5)
+        if col in (0, 1):
+            layer.ellipse(circle, fill=rgba((246, 247, 249) if disabled else WHITE), outline=rgba(ring), width=1.1)
+        elif col == 2:
+            colour = (176, 204, 222) if disabled else (ACCENT if row == 0 else (34, 138, 194))
+            layer.ellipse(circle, fill=rgba(colour))
+            layer.line([(x + 5.4, y + 9.2), (x + 7.9, y + 11.7), (x + 12.6, y + 6.6)], rgba(WHITE), 1.6)
+        else:
+            colour = (176, 204, 222) if disabled else (ACCENT if row == 0 else (34, 138, 194))
+            layer.ellipse(circle, fill=rgba(WHITE), outline=rgba(colour), width=1.3)
+            layer.ellipse((x + 5.5, y + 5.5, x + 12.5, y + 12.5), fill=rgba(colour))
+    return tile((4, 4), 72, 72, 18, 18, scale, cell)
+
+
+def btn_up_down(scale):
+    colours = (MUTED, ACCENT, ACCENT_DEEP)
+
+    def cell(layer, col, row, x, y):
+        if row:
+            layer.ellipse((x + 1, y + 1, x + 17, y + 17), fill=rgba(ACCENT, 18 if row == 1 else 32))
+        c = rgba(colours[row])
+        if col == 0:
+            layer.line([(x + 5.5, y + 7.5), (x + 9, y + 11), (x + 12.5, y + 7.5)], c, 1.4)
+        else:
+            layer.line([(x + 5.5, y + 10.5), (x + 9, y + 7), (x + 12.5, y + 10.5)], c, 1.4)
+    return tile((2, 3), 36, 54, 18, 18, scale, cell)
+
+
+def progress_fore(_scale):
+    return gradient((400, 4), rgba(ACCENT), rgba(TEAL), horizontal=True)
+
+
+def loading(scale):
+    def cell(layer, col, _row, x, y):
+        b = (x + 3, y + 3, x + 17, y + 17)
+        layer.ellipse(b, outline=rgba(ACCENT, 40), width=2.2)
+        start = -90 + 36 * col
+        steps = 12
+        for i in range(steps):  # the arc fades in along its length
+            a0 = start + i * 110 / steps
+            layer.arc(b, a0, a0 + 110 / steps + 1.5, rgba(ACCENT, 60 + 195 * (i + 1) // steps), 2.2)
+    return tile((10, 1), 200, 20, 20, 20, scale, cell)
+
+
+def messagebox_icons(scale):
+    colours = ((236, 80, 80), ACCENT, (32, 178, 120), (245, 166, 35))
+
+    def cell(layer, _col, row, x, y):
+        layer.ellipse((x + 0.5, y + 0.5, x + 15.5, y + 15.5), fill=rgba(colours[row]))
+        w = rgba(WHITE)
+        if row == 0:
+            layer.line([(x + 5.4, y + 5.4), (x + 10.6, y + 10.6)], w, 1.6)
+            layer.line([(x + 10.6, y + 5.4), (x + 5.4, y + 10.6)], w, 1.6)
+        elif row == 1:
+            layer.arc((x + 5.2, y + 3.4, x + 10.8, y + 9.0), 190, 400, w, 1.5)
+            layer.line([(x + 8.0, y + 9.0), (x + 8.0, y + 10.0)], w, 1.5)
+            layer.ellipse((x + 7.1, y + 11.4, x + 8.9, y + 13.2), fill=w)
+        elif row == 2:
+            layer.line([(x + 4.6, y + 8.2), (x + 7.1, y + 10.7), (x + 11.5, y + 5.8)], w, 1.6)
+        else:
+            layer.line([(x + 8, y + 4.2), (x + 8, y + 9.2)], w, 1.7)
+            layer.ellipse((x + 7.1, y + 10.8, x + 8.9, y + 12.6), fill=w)
+    return tile((1, 4), 16, 64, 16, 16, scale, cell)
+
+
+def window_shadow(_scale):
+    """Alpha falls off quadratically over 12 pixels outside a 600 x 400 frame."""
+    w, h, edge, peak = 624, 424, 12, 58
+    alpha = Image.new("L", (w, h), 0)
+    data = []
+    for y in range(h):
+        dy = max(edge - y - 0.5, y + 0.5 - (h - edge), 0)
+        for x in range(w):
+            dx = max(edge - x - 0.5, x + 0.5 - (w - edge), 0)
+            if dx == 0 and dy == 0:
+                data.append(0)
+                continue
+            d = math.hypot(dx, dy) / edge
+            data.append(int(round(peak * (1 - d) ** 2)) if d < 1 else 0)
+    alpha.putdata(data)
+    img = Image.new("RGBA", (w, h), (16, 24, 40, 0))
+    img.putalpha(alpha)
+    return img
+
+
+def scrollbar(vertical):
+    def draw(_scale):
+        layer = Layer(102, 36, 1)
+        for row, alpha in enumerate((70, 110, 150)):
+            layer.rrect((1, row * 12 + 3, 101, row * 12 + 9), 3, fill=(26, 36, 62, alpha))
+        img = layer.result()
+        return img.transpose(Image.Transpose.TRANSPOSE) if vertical else img
+    return draw
+
+
+# name, 100 % size, drawing function, drawn at the three scales (else 100 % only),
+# same picture at every scale
+IMAGES = (
+    ("Window_shadow.png", (624, 424), window_shadow, False, False),
+    ("bg_main.png", (640, 400), bg_main, True, False),
+    ("bg_banner1.png", (640, 400), lambda s: bg_banner(0, s), True, False),
+    ("bg_banner2.png", (640, 400), lambda s: bg_banner(1, s), True, False),
+    ("bg_banner3.png", (640, 400), lambda s: bg_banner(2, s), True, False),
+    ("bg_finished.png", (640, 400), bg_finished, True, False),
+    ("bg_more.png", (640, 88), bg_more, True, False),
+    ("bg_dialog.png", (480, 480), bg_dialog, True, True),
+    ("appname.png", (96, 24), appname, True, False),
+    ("btn_bg.png", (180, 136), btn_bg, True, False),
+    ("btn_bg_shadow.png", (94, 38), btn_bg_shadow, True, False),
+    ("btn_close.png", (22, 66), btn_close, True, False),
+    ("btn_check.png", (72, 72), btn_check, True, False),
+    ("btn_up_down.png", (36, 54), btn_up_down, True, False),
+    ("progress_fore.png", (400, 4), progress_fore, True, True),
+    ("loading.png", (200, 20), loading, True, False),
+    ("messagebox_icon_16x16.png", (16, 64), messagebox_icons, True, False),
+    ("hscrollbar.png", (102, 36), scrollbar(False), False, False),
+    ("vscrollbar.png", (36, 102), scrollbar(True), False, False),
+)
+
+
+def scaled_name(name, suffix):
+    stem, ext = os.path.splitext(name)
+    return stem + suffix + ext
+
+
+def main(argv):
+    if len(argv) != 2:
+        sys.stderr.write("usage: make_skin.py OUTPUT_FOLDER\n")
+        return 2
+    out_dir = argv[1]
+    os.makedirs(out_dir, exist_ok=True)
+    for entry in os.listdir(out_dir):  # nothing stale may reach the package
+        if entry.endswith(".png"):
+            os.remove(os.path.join(out_dir, entry))
+    for name, (w, h), draw, scaled, same in IMAGES:
+        for suffix, scale in SCALES if scaled else SCALES[:1]:
+            img = draw(scale)
+            want = (w, h) if same else (px(w, scale), px(h, scale))
+            if img.size != want:
+                raise SystemExit(f"{name}{suffix}: drew {img.size}, want {want}")
+            img.save(os.path.join(out_dir, scaled_name(name, suffix)), "PNG", optimize=False, compress_level=9)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

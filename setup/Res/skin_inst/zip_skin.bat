@@ -1,0 +1,1 @@
+@7z a -tzip ..\skin.zip *.xml *.png install.ico
