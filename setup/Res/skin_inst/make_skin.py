@@ -41,7 +41,7 @@ def gradient(size, start, end, horizontal=False):
     w, h = size
     ramp = Image.linear_gradient("L")
     if horizontal:
-        ramp = ramp.rotate(90, expand=True).transpose(Image.Transpose.FLIP_LEFT_RIGHT)
+        ramp = ramp.rotate(90, expand=True)
     mask = ramp.resize((w, h), Image.Resampling.BILINEAR)
     a = Image.new("RGBA", (w, h), start)
     b = Image.new("RGBA", (w, h), end)
@@ -65,18 +65,39 @@ def rgba(colour, alpha=255):
 class Layer:
     """An oversampled transparent canvas addressed in 100 % units."""
 
-    def __init__(self, width, height, scale):
+    def __init__(self, width, height, scale, origin=(0, 0)):
         self.scale = scale
         self.k = scale * OVERSAMPLE
+        self.origin = origin  # a part of a larger picture: drawing keeps that picture's units
         self.size = (px(width, scale), px(height, scale))
         self.image = Image.new("RGBA", (self.size[0] * OVERSAMPLE, self.size[1] * OVERSAMPLE), (0, 0, 0, 0))
         self.draw = ImageDraw.Draw(self.image)
 
     def box(self, b):
-        return [b[0] * self.k, b[1] * self.k, b[2] * self.k - 1, b[3] * self.k - 1]
+        ox, oy = self.origin
+        return [(b[0] - ox) * self.k, (b[1] - oy) * self.k, (b[2] - ox) * self.k - 1, (b[3] - oy) * self.k - 1]
 
     def pts(self, points):
-        return [(x * self.k, y * self.k) for x, y in points]
+        ox, oy = self.origin
+        return [((x - ox) * self.k, (y - oy) * self.k) for x, y in points]
+
+    def at(self):
+        """Where the result goes in the larger picture."""
+        return (px(self.origin[0], self.scale), px(self.origin[1], self.scale))
+
+    def blank(self):
+        """An empty layer over the same area, for masks."""
+        return Layer(self.size[0] / self.scale, self.size[1] / self.scale, self.scale, self.origin)
+
+    def fill_gradient(self, mask, start, end, direction="vertical"):
+        """Paints a gradient through the shapes drawn on mask (a blank() of this layer)."""
+        size = self.image.size
+        if direction == "diagonal":
+            fill = diagonal_gradient(size, start, end)
+        else:
+            fill = gradient(size, start, end, horizontal=direction == "horizontal")
+        self.image.alpha_composite(Image.composite(fill, Image.new("RGBA", size, (0, 0, 0, 0)),
+                                                   mask.image.getchannel("A")))
 
     def rrect(self, b, radius, fill=None, outline=None, width=1.0):
         self.draw.rounded_rectangle(self.box(b), radius * self.k, fill=fill, outline=outline,
@@ -101,14 +122,9 @@ class Layer:
         self.draw.arc(self.box(b), start, end, fill=fill, width=max(1, int(round(width * self.k))))
 
     def text(self, xy, text, size, fill, anchor="la", stroke=0.0):
-        self.draw.text((xy[0] * self.k, xy[1] * self.k), text, font=font(size * self.k), fill=fill,
+        (x, y), = self.pts([xy])
+        self.draw.text((x, y), text, font=font(size * self.k), fill=fill,
                        anchor=anchor, stroke_width=int(round(stroke * self.k)), stroke_fill=fill)
-
-    def paste_fill(self, fill_image, mask_layer):
-        """Paints fill_image (final size) through the mask of another layer's alpha."""
-        big = fill_image.resize(self.image.size, Image.Resampling.BILINEAR)
-        self.image.alpha_composite(Image.composite(big, Image.new("RGBA", big.size, (0, 0, 0, 0)),
-                                                   mask_layer.image.getchannel("A")))
 
     def result(self):
         return self.image.resize(self.size, Image.Resampling.BOX)
@@ -158,17 +174,17 @@ def emblem(size, scale, shadow=True):
         out = over(out, sh.result().filter(ImageFilter.GaussianBlur(size * 0.08 * scale)))
     shape = Layer(total, total, scale)
     shape.rrect((pad, pad, pad + size, pad + size), size * 0.26, fill=(255, 255, 255, 255))
-    body = Layer(total, total, scale)
-    body.paste_fill(diagonal_gradient(shape.size, rgba(TEAL), rgba(ACCENT_DEEP)), shape)
+    body = shape.blank()
+    body.fill_gradient(shape, rgba(TEAL), rgba(ACCENT_DEEP), "diagonal")
     # A soft sheen over the upper half.
     sheen = Layer(total, total, scale)
     sheen.ellipse((pad - size * 0.4, pad - size * 0.9, pad + size * 1.2, pad + size * 0.45),
-                  fill=(255, 255, 255, 40))
+                  fill=(255, 255, 255, 26))
     sheen_clip = Layer(total, total, scale)
     sheen_clip.image = ImageChops.multiply(sheen.image, shape.image)
     body.image.alpha_composite(sheen_clip.image)
     c = pad + size / 2
-    body.polygon(falcon_points(c, c + size * 0.04, size * 0.40), fill=(255, 255, 255, 255))
+    body.polygon(falcon_points(c, c + size * 0.04, size * 0.44), fill=(255, 255, 255, 255))
     return over(out, body.result())
 
 
@@ -215,58 +231,161 @@ def bg_main(scale):
     return over(img, e, (px(320 - 42 - 21, scale), px(148 - 42 - 21, scale)))
 
 
+ORANGE = (255, 138, 76)
+VIOLET = (112, 102, 240)
+PINK = (244, 96, 130)
+GREEN = (32, 178, 120)
+AMBER = (250, 180, 40)
+
+# Each banner repeats the product's three promises (the texts the window would
+# otherwise show below the picture), over an illustration of that promise.
 BANNERS = (
-    ("极速安装，即刻就绪", "全新引擎，几秒钟完成部署"),
-    ("智能助理，效率倍增", "贴心的助手，让每一步更轻松"),
-    ("安全可靠，数据无忧", "多重防护，守护您的每一份数据"),
+    ("验机报告", "全新的验机报告，更全面更直观"),
+    ("备份与刷机", "专业的数据备份恢复和更智能的刷机"),
+    ("海量资源", "丰富的应用、壁纸、铃声资源，免费下载"),
 )
 
+ART_ORIGIN = (150, 130)
+ART_SIZE = (340, 180)
 
-def banner_art(layer, index):
-    """The illustration under a banner's caption, centred at x 320, y 150..290."""
-    cx = 320
-    if index == 0:
-        # Speed: a badge with motion streaks.
-        for i, (y, length, alpha) in enumerate(((186, 120, 90), (206, 160, 130), (226, 110, 80))):
-            layer.line([(cx - 60 - length, y), (cx - 70, y)], rgba(TEAL if i % 2 else ACCENT, alpha), 5)
-        for i, (y, length) in enumerate(((196, 70), (216, 90))):
-            layer.line([(cx + 70, y), (cx + 70 + length, y)], rgba(ACCENT, 50), 4)
-    elif index == 1:
-        # Assistant: chat bubbles and sparkles.
-        layer.rrect((cx - 190, 160, cx - 78, 200), 14, fill=rgba(WHITE, 255), outline=rgba(ACCENT, 60))
-        for i in range(3):
-            layer.ellipse((cx - 162 + i * 22, 176, cx - 152 + i * 22, 186), fill=rgba(ACCENT, 150 - 30 * i))
-        layer.rrect((cx + 78, 214, cx + 196, 254), 14, fill=rgba(TEAL, 255))
-        for i in range(3):
-            layer.rrect((cx + 94, 226 + i * 0, cx + 180 - i * 30, 232), 3, fill=rgba(WHITE, 220)) if i == 0 else None
-        layer.rrect((cx + 94, 238, cx + 150, 244), 3, fill=rgba(WHITE, 180))
-        for sx, sy, r in ((cx + 110, 168, 9), (cx + 140, 190, 5), (cx - 120, 240, 6)):
-            layer.polygon([(sx, sy - r), (sx + r * 0.3, sy - r * 0.3), (sx + r, sy), (sx + r * 0.3, sy + r * 0.3),
-                           (sx, sy + r), (sx - r * 0.3, sy + r * 0.3), (sx - r, sy), (sx - r * 0.3, sy - r * 0.3)],
-                          fill=rgba(TEAL, 170))
-    else:
-        # Security: a shield with a check mark beside the badge.
-        sx, sy = cx + 130, 206
-        shield = [(sx, sy - 40), (sx + 34, sy - 28), (sx + 32, sy + 6), (sx + 20, sy + 26), (sx, sy + 40),
-                  (sx - 20, sy + 26), (sx - 32, sy + 6), (sx - 34, sy - 28)]
-        layer.polygon(shield, fill=rgba(TEAL, 235))
-        layer.line([(sx - 14, sy + 1), (sx - 4, sy + 11), (sx + 15, sy - 10)], rgba(WHITE), 5)
-        layer.rrect((cx - 196, 178, cx - 96, 236), 10, fill=rgba(WHITE, 255), outline=rgba(ACCENT, 60))
-        layer.ellipse((cx - 158, 190, cx - 134, 214), outline=rgba(ACCENT, 200), width=4)
-        layer.rrect((cx - 152, 212, cx - 140, 226), 2, fill=rgba(ACCENT, 200))
+
+def shadow_of(scale, shapes, blur=6.0, alpha=60):
+    """A blurred drop shadow of the shapes drawn by shapes(layer, colour) over the art area."""
+    layer = Layer(*ART_SIZE, scale, ART_ORIGIN)
+    shapes(layer, rgba(ACCENT_DEEP, alpha))
+    return layer.result().filter(ImageFilter.GaussianBlur(blur * scale)), layer.at()
+
+
+def card(art, box, radius=10):
+    art.rrect(box, radius, fill=rgba(WHITE), outline=rgba((214, 226, 236)), width=0.8)
+
+
+def text_lines(art, x, y, widths, step=9, colour=(214, 222, 232)):
+    for i, w in enumerate(widths):
+        art.rrect((x, y + i * step, x + w, y + i * step + 4), 2, fill=rgba(colour))
+
+
+def phone(art, box):
+    """A phone: dark body, light screen; returns the screen rectangle."""
+    x0, y0, x1, y1 = box
+    art.rrect(box, 13, fill=rgba((34, 44, 66)))
+    screen = (x0 + 4, y0 + 4, x1 - 4, y1 - 4)
+    art.rrect(screen, 10, fill=rgba((248, 251, 253)))
+    art.rrect(((x0 + x1) / 2 - 10, y0 + 7, (x0 + x1) / 2 + 10, y0 + 10), 1.5, fill=rgba((34, 44, 66)))
+    return screen
+
+
+def header_band(art, screen, height, start, end):
+    band = art.blank()
+    band.rrect((screen[0], screen[1], screen[2], screen[1] + height), 10, fill=(255, 255, 255, 255))
+    band.rrect((screen[0], screen[1] + 10, screen[2], screen[1] + height), 0, fill=(255, 255, 255, 255))
+    art.fill_gradient(band, rgba(start), rgba(end), "diagonal")
+
+
+def report_art(art):
+    screen = phone(art, (284, 140, 356, 292))
+    header_band(art, screen, 62, TEAL, ACCENT)
+    cx, cy = 320, 178
+    art.ellipse((cx - 19, cy - 19, cx + 19, cy + 19), outline=rgba(WHITE, 70), width=4)
+    art.arc((cx - 19, cy - 19, cx + 19, cy + 19), -90, 190, rgba(WHITE), 4)
+    art.text((cx, cy + 1), "98", 14, rgba(WHITE), anchor="mm", stroke=0.3)
+    for i in range(4):
+        y = 218 + i * 17
+        art.ellipse((292, y, 302, y + 10), fill=rgba(GREEN if i != 2 else TEAL))
+        art.line([(294.6, y + 5.2), (296.6, y + 7.2), (299.6, y + 3.4)], rgba(WHITE), 1.2)
+        art.rrect((307, y + 3, 346 - (i % 2) * 10, y + 7), 2, fill=rgba((214, 222, 232)))
+    # Floating results: a passed check and a battery reading.
+    card(art, (190, 168, 268, 208))
+    art.ellipse((200, 178, 220, 198), fill=rgba(GREEN))
+    art.line([(205, 188.5), (209, 192.5), (215.5, 184)], rgba(WHITE), 2)
+    text_lines(art, 228, 180, (30, 20))
+    card(art, (372, 214, 456, 254))
+    art.rrect((382, 226, 404, 242), 3, outline=rgba(ACCENT), width=1.6)
+    art.rrect((404, 231, 407, 237), 1, fill=rgba(ACCENT))
+    art.rrect((385, 229, 398, 239), 1.5, fill=rgba(TEAL))
+    text_lines(art, 414, 226, (32, 22))
+
+
+def backup_art(art):
+    screen = phone(art, (232, 140, 304, 292))
+    header_band(art, screen, 40, ACCENT, TEAL)
+    art.text((268, 164), "备份中", 10, rgba(WHITE), anchor="mm")
+    for i, (colour, done) in enumerate(((ORANGE, 1.0), (VIOLET, 0.8), (PINK, 0.45), (GREEN, 0.2))):
+        y = 196 + i * 22
+        art.rrect((242, y, 256, y + 14), 4, fill=rgba(colour))
+        art.rrect((262, y + 5, 294, y + 9), 2, fill=rgba((224, 230, 238)))
+        art.rrect((262, y + 5, 262 + 32 * done, y + 9), 2, fill=rgba(ACCENT))
+    # The cloud the data goes to, joined by a dotted path.
+    for i in range(7):
+        t = i / 6
+        x = 318 + t * 58
+        y = 214 - math.sin(t * math.pi) * 26
+        art.ellipse((x - 2, y - 2, x + 2, y + 2), fill=rgba(ACCENT, 90 + 20 * i))
+    cloud = art.blank()
+    for b in ((380, 196, 420, 236), (400, 176, 452, 228), (432, 194, 470, 232)):
+        cloud.ellipse(b, fill=(255, 255, 255, 255))
+    cloud.rrect((386, 208, 464, 236), 14, fill=(255, 255, 255, 255))
+    art.fill_gradient(cloud, rgba(TEAL), rgba(ACCENT_DEEP), "diagonal")
+    art.line([(426, 226), (426, 200)], rgba(WHITE), 3.2)
+    art.line([(416, 209), (426, 199), (436, 209)], rgba(WHITE), 3.2)
+    # A flashing badge: a chip with a lightning bolt.
+    card(art, (176, 236, 222, 282), 10)
+    art.polygon([(202, 244), (190, 261), (198, 261), (194, 275), (208, 256), (200, 256), (205, 244)],
+                fill=rgba(AMBER))
+
+
+def resources_art(art):
+    screen = phone(art, (284, 140, 356, 292))
+    colours = (ACCENT, TEAL, ORANGE, VIOLET, PINK, GREEN, AMBER, ACCENT_DEEP, TEAL, ORANGE, VIOLET, GREEN)
+    for i, colour in enumerate(colours):
+        col, row = i % 3, i // 3
+        x, y = screen[0] + 6 + col * 19, screen[1] + 16 + row * 19
+        art.rrect((x, y, x + 14, y + 14), 4, fill=rgba(colour))
+    text_lines(art, screen[0] + 6, screen[1] + 98, (52, 38, 46), step=10)
+    # A wallpaper on the left, a ringtone on the right.
+    card(art, (178, 176, 262, 240), 10)
+    pic = art.blank()
+    pic.rrect((184, 182, 256, 234), 6, fill=(255, 255, 255, 255))
+    art.fill_gradient(pic, rgba((170, 218, 240)), rgba((226, 244, 250)))
+    art.ellipse((234, 188, 246, 200), fill=rgba(AMBER))
+    art.polygon([(184, 234), (206, 204), (222, 224), (232, 212), (256, 234)], fill=rgba(TEAL))
+    art.polygon([(184, 234), (206, 204), (218, 234)], fill=rgba(ACCENT))
+    bubble = art.blank()
+    bubble.ellipse((382, 196, 434, 248), fill=(255, 255, 255, 255))
+    art.fill_gradient(bubble, rgba(VIOLET), rgba(PINK), "diagonal")
+    art.line([(404, 235), (404, 210), (418, 206)], rgba(WHITE), 2.4, round_caps=False)
+    art.ellipse((397, 230, 406, 239), fill=rgba(WHITE))
+    art.ellipse((423, 180, 447, 204), fill=rgba(GREEN))
+    art.line([(435, 186), (435, 197)], rgba(WHITE), 2)
+    art.line([(430.5, 193), (435, 197.5), (439.5, 193)], rgba(WHITE), 2)
+
+
+BANNER_ART = (report_art, backup_art, resources_art)
+
+
+def caption(img, scale, tag, text):
+    t = Layer(640, 130, scale)
+    width = 14 * len(tag) + 24
+    pill = t.blank()
+    pill.rrect((320 - width / 2, 50, 320 + width / 2, 72), 11, fill=(255, 255, 255, 255))
+    t.fill_gradient(pill, rgba(ACCENT), rgba(TEAL), "horizontal")
+    t.text((320, 61.5), tag, 12, rgba(WHITE), anchor="mm")
+    t.text((320, 100), text, 22, rgba(INK), anchor="mm", stroke=0.3)
+    return over(img, t.result())
 
 
 def bg_banner(index, scale):
-    img = base_background(scale)
-    img = title_mark(img, scale)
-    caption, sub = BANNERS[index]
-    t = Layer(640, 400, scale)
-    t.text((320, 84), caption, 26, rgba(INK), anchor="mm", stroke=0.35)
-    t.text((320, 118), sub, 13, rgba(MUTED), anchor="mm")
-    banner_art(t, index)
-    img = over(img, t.result())
-    e = emblem(72, scale)
-    return over(img, e, (px(320 - 36 - 18, scale), px(208 - 36 - 18, scale)))
+    img = title_mark(base_background(scale), scale)
+    img = caption(img, scale, *BANNERS[index])
+    art = Layer(*ART_SIZE, scale, ART_ORIGIN)
+    BANNER_ART[index](art)
+    # The shadow follows everything the art holds, tinted and blurred.
+    shade = Image.new("RGBA", art.size, rgba(ACCENT_DEEP, 0))
+    shade.putalpha(art.result().getchannel("A").point(lambda a: a * 45 // 255))
+    shade = shade.filter(ImageFilter.GaussianBlur(5 * scale))
+    img.alpha_composite(shade, (art.at()[0], art.at()[1] + px(4, scale)))
+    img.alpha_composite(art.result(), art.at())
+    return img
 
 
 def bg_finished(scale):
@@ -274,15 +393,23 @@ def bg_finished(scale):
     img = rings(img, scale, (320, 160), (64, 96, 132), 16)
     img = title_mark(img, scale)
     sh = Layer(640, 400, scale)
-    sh.ellipse((282, 130, 358, 206), fill=rgba((14, 150, 110), 90))
+    sh.ellipse((284, 134, 356, 206), fill=rgba((14, 150, 110), 90))
     img = over(img, sh.result().filter(ImageFilter.GaussianBlur(7 * scale)))
-    disc = Layer(640, 400, scale)
+    art = Layer(640, 400, scale)
+    disc = art.blank()
     disc.ellipse((282, 122, 358, 198), fill=(255, 255, 255, 255))
-    fill = Layer(640, 400, scale)
-    fill.paste_fill(diagonal_gradient(disc.size, rgba((52, 204, 150)), rgba((14, 150, 120))), disc)
-    fill.line([(303, 161), (316, 174), (338, 148)], rgba(WHITE), 6)
-    fill.text((320, 232), "安装完成", 20, rgba(INK), anchor="mm", stroke=0.3)
-    return over(img, fill.result())
+    art.fill_gradient(disc, rgba((60, 208, 152)), rgba((14, 150, 120)), "diagonal")
+    art.line([(303, 161), (316, 174), (338, 148)], rgba(WHITE), 6)
+    # A little confetti around the badge.
+    for x, y, r, colour, shape in ((246, 120, 4, TEAL, 0), (396, 128, 3.5, AMBER, 1), (258, 186, 3, ACCENT, 1),
+                                   (384, 192, 4, PINK, 0), (228, 156, 2.5, VIOLET, 0), (412, 162, 3, GREEN, 1),
+                                   (300, 98, 2.5, ORANGE, 0), (348, 96, 3, ACCENT, 0)):
+        if shape:
+            art.polygon([(x, y - r * 1.2), (x + r, y + r * 0.8), (x - r, y + r * 0.8)], fill=rgba(colour, 200))
+        else:
+            art.ellipse((x - r, y - r, x + r, y + r), fill=rgba(colour, 200))
+    art.text((320, 232), "安装完成", 20, rgba(INK), anchor="mm", stroke=0.3)
+    return over(img, art.result())
 
 
 def bg_more(scale):
@@ -303,9 +430,9 @@ def bg_dialog(_scale):
 
 def appname(scale):
     mask = Layer(96, 24, scale)
-    mask.text((48, 12.5), "鹰隼助理", 22, (255, 255, 255, 255), anchor="mm", stroke=0.45)
-    out = Layer(96, 24, scale)
-    out.paste_fill(gradient(mask.size, rgba(ACCENT_DEEP), rgba(ACCENT), horizontal=True), mask)
+    mask.text((48, 12.5), "鹰隼助理", 22, (255, 255, 255, 255), anchor="mm", stroke=0.3)
+    out = mask.blank()
+    out.fill_gradient(mask, rgba(ACCENT_DEEP), rgba(TEAL), "horizontal")
     return out.result()
 
 
@@ -330,8 +457,8 @@ def btn_bg(scale):
     for row in range(4):
         shape = Layer(90, 34, scale)
         shape.rrect((0, 0, 90, 34), 6, fill=(255, 255, 255, 255))
-        cell = Layer(90, 34, scale)
-        cell.paste_fill(gradient(shape.size, rgba(PRIMARY[row][0]), rgba(PRIMARY[row][1]), horizontal=True), shape)
+        cell = shape.blank()
+        cell.fill_gradient(shape, rgba(PRIMARY[row][0]), rgba(PRIMARY[row][1]), "horizontal")
         if row != 3:
             cell.rrect((0, 0, 90, 34), 6, outline=(255, 255, 255, 36), width=1)
         out.alpha_composite(cell.result(), (0, px(34 * row, scale)))
