@@ -558,8 +558,8 @@ def messagebox_icons(scale):
 
 
 def window_shadow(_scale):
-    """Alpha falls off quadratically over 12 pixels outside a 600 x 400 frame."""
-    w, h, edge, peak = 624, 424, 12, 58
+    """Alpha eases out (smoothstep) over 12 pixels outside a 600 x 400 frame."""
+    w, h, edge, peak = 624, 424, 12, 48
     alpha = Image.new("L", (w, h), 0)
     data = []
     for y in range(h):
@@ -570,7 +570,7 @@ def window_shadow(_scale):
                 data.append(0)
                 continue
             d = math.hypot(dx, dy) / edge
-            data.append(int(round(peak * (1 - d) ** 2)) if d < 1 else 0)
+            data.append(int(round(peak * (1 - d * d * (3 - 2 * d)))) if d < 1 else 0)
     alpha.putdata(data)
     img = Image.new("RGBA", (w, h), (16, 24, 40, 0))
     img.putalpha(alpha)
