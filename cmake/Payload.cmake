@@ -65,5 +65,6 @@ add_custom_command(OUTPUT "${TARN_SKIN_FILE}"
     COMMAND "${TARN_SKIN_PYTHON}" "${CMAKE_SOURCE_DIR}/cmake/pack_flat_zip.py" "${TARN_SKIN_FILE}"
         "${skin_images}" "${skin_files}"
     DEPENDS "${skin_src}/make_skin.py" "${CMAKE_SOURCE_DIR}/cmake/pack_flat_zip.py" ${skin_inputs}
+        /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc
     COMMENT "Drawing and packing the skin")
 add_custom_target(tarn_skin DEPENDS "${TARN_SKIN_FILE}")

@@ -155,6 +155,8 @@ FALCON_HALF = [
     (0.08, 0.44), (0.0, 0.52),
 ]
 
+FALCON_BEAK = [(0.04, -0.56), (0.15, -0.54), (0.21, -0.48), (0.20, -0.42), (0.16, -0.45), (0.11, -0.43)]
+
 
 def falcon_points(cx, cy, half):
     right = [(cx + x * half, cy + y * half) for x, y in FALCON_HALF]
@@ -184,7 +186,13 @@ def emblem(size, scale, shadow=True):
     sheen_clip.image = ImageChops.multiply(sheen.image, shape.image)
     body.image.alpha_composite(sheen_clip.image)
     c = pad + size / 2
-    body.polygon(falcon_points(c, c + size * 0.04, size * 0.44), fill=(255, 255, 255, 255))
+    half, cy = size * 0.44, c + size * 0.04
+    body.polygon(falcon_points(c, cy, half), fill=(255, 255, 255, 255))
+    # The head turns right: a hooked beak and an eye.
+    body.polygon([(c + x * half, cy + y * half) for x, y in FALCON_BEAK], fill=(255, 255, 255, 255))
+    e = 0.036 * half
+    ex, ey = c + 0.03 * half, cy - 0.49 * half
+    body.ellipse((ex - e, ey - e, ex + e, ey + e), fill=rgba(ACCENT_DEEP))
     return over(out, body.result())
 
 
