@@ -2,8 +2,6 @@
 
 #include <process.h>
 
-#include <array>
-
 #include "app/installer_config.h"
 #include "install/firewall.h"
 #include "install/install_protocol.h"
@@ -20,6 +18,7 @@
 #include "system/earlier_generations.h"
 #include "system/file_presence.h"
 #include "system/handles.h"
+#include "system/module_folder.h"
 #include "system/path_text.h"
 #include "system/processes.h"
 #include "system/product_service.h"
@@ -32,21 +31,13 @@ constexpr DWORD kServicePassDelayMs = 2000;
 constexpr wchar_t kToolsService[] = L"TarnToolsService.exe";
 constexpr wchar_t kService[] = L"TarnService.exe";
 
-std::wstring OwnFolder() {
-    std::array<wchar_t, MAX_PATH> path{};
-    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return {};
-    std::wstring own(path.data(), length);
-    return own.substr(0, own.find_last_of(L'\\') + 1);
-}
-
 // The product's two service programs, ended until neither runs from the
 // installation folder, for at most three passes.
 void EndServicePrograms(const std::wstring& installDir) {
     const std::wstring folder = WithoutTrailingBackslash(installDir);
     const std::wstring toolsService = folder + L'\\' + kToolsService;
     const std::wstring service = folder + L'\\' + kService;
-    const std::wstring besideInstaller = OwnFolder() + kService;
+    const std::wstring besideInstaller = ModuleFolder() + kService;
     if (FileExists(besideInstaller)) TerminateRunningProgram(kService, besideInstaller);
     for (int pass = 0; pass < kServicePasses; ++pass) {
         DWORD id = 0;
