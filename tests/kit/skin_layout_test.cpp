@@ -1,0 +1,121 @@
+// The real layouts of the skin zip, laid out at the three scales.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "kit/attribute_parse.h"
+#include "kit/builder.h"
+#include "kit/layout.h"
+#include "kit/paint_manager.h"
+
+namespace tarn::kit {
+namespace {
+
+const std::string& SkinZip() {
+    static const std::string bytes = [] {
+        std::string data;
+        if (FILE* file = _wfopen(TARN_TEST_SKIN_ZIP, L"rb")) {
+            char buffer[65536];
+            size_t got;
+            while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+                data.append(buffer, got);
+            std::fclose(file);
+        }
+        return data;
+    }();
+    return bytes;
+}
+
+struct Laid {
+    CPaintManagerUI manager;
+    SIZE client{};
+};
+
+std::unique_ptr<Laid> LayOut(const wchar_t* file, int dpi, int heightAt100 = 0) {
+    CPaintManagerUI::SetResourceZip(SkinZip().data(), SkinZip().size());
+    auto laid = std::make_unique<Laid>();
+    laid->manager.AttachRoot(BuildLayout(file, laid->manager, nullptr));
+    SIZE size = laid->manager.Attributes().size;
+    if (heightAt100) size.cy = heightAt100;
+    laid->client = SIZE{ScaleLength(size.cx, dpi), ScaleLength(size.cy, dpi)};
+    if (laid->manager.GetRoot()) {
+        LayoutTree(*laid->manager.GetRoot(), RECT{0, 0, laid->client.cx, laid->client.cy}, dpi);
+    }
+    return laid;
+}
+
+RECT Times(const RECT& r, int dpi) {
+    return RECT{ScaleLength(r.left, dpi), ScaleLength(r.top, dpi), ScaleLength(r.right, dpi),
+                ScaleLength(r.bottom, dpi)};
+}
+
+void ExpectRect(CPaintManagerUI& manager, const wchar_t* name, const RECT& expected) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+    CControlUI* control = manager.FindControl(name);
+    ASSERT_NE(control, nullptr);
+    const RECT& r = control->GetPos();
+    EXPECT_EQ(r.left, expected.left);
+    EXPECT_EQ(r.top, expected.top);
+    EXPECT_EQ(r.right, expected.right);
+    EXPECT_EQ(r.bottom, expected.bottom);
+}
+
+TEST(SkinLayout, MainWindowAtTheThreeScales) {
+    ASSERT_FALSE(SkinZip().empty()) << "skin zip not found";
+    for (int dpi : {96, 144, 192}) {
+        SCOPED_TRACE(dpi);
+        auto laid = LayOut(L"wnd_main_zh_CN.xml", dpi);
+        ASSERT_NE(laid->manager.GetRoot(), nullptr);
+        EXPECT_EQ(laid->client.cx, 640 * dpi / 96);
+        EXPECT_EQ(laid->client.cy, 400 * dpi / 96);
+        // The tab starts at 40; the button is 239,239 inside it.
+        ExpectRect(laid->manager, L"tab_main_view", Times({0, 40, 640, 400}, dpi));
+        ExpectRect(laid->manager, L"btn_start", Times({239, 279, 401, 317}, dpi));
+        ExpectRect(laid->manager, L"btn_close", Times({601, 15, 623, 37}, dpi));
+        ExpectRect(laid->manager, L"background_layout", Times({0, 0, 640, 400}, dpi));
+        ExpectRect(laid->manager, L"check_agree", Times({23, 361, 75, 379}, dpi));
+        EXPECT_FALSE(laid->manager.FindControl(L"btn_start")->IsEnabled());
+    }
+}
+
+TEST(SkinLayout, OptionsPanelRowsWhenShown) {
+    ASSERT_FALSE(SkinZip().empty());
+    auto laid = LayOut(L"wnd_main_zh_CN.xml", 96, 488);
+    CControlUI* panel = laid->manager.FindControl(L"ver_userdefine");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->IsVisible());
+    panel->SetVisible(true);
+    LayoutTree(*laid->manager.GetRoot(), RECT{0, 0, 640, 488}, 96);
+    ExpectRect(laid->manager, L"ver_userdefine", {0, 400, 640, 488});
+    ExpectRect(laid->manager, L"edit_installpath", {100, 410, 554, 440});
+    ExpectRect(laid->manager, L"btn_browseinstpath", {560, 410, 616, 440});
+    ExpectRect(laid->manager, L"edit_datapath", {100, 448, 554, 478});
+}
+
+TEST(SkinLayout, DialogSizes) {
+    ASSERT_FALSE(SkinZip().empty());
+    struct Case {
+        const wchar_t* file;
+        SIZE size;
+    };
+    const Case cases[] = {{L"messagebox_zh_CN.xml", {480, 178}},
+                          {L"loadingbox.xml", {480, 140}},
+                          {L"wnd_agreement_zh_CN.xml", {800, 480}},
+                          {L"wnd_privacy_zh_CN.xml", {800, 480}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.file)));
+        auto laid = LayOut(c.file, 144);
+        ASSERT_NE(laid->manager.GetRoot(), nullptr);
+        EXPECT_EQ(laid->manager.Attributes().size.cx, c.size.cx);
+        EXPECT_EQ(laid->manager.Attributes().size.cy, c.size.cy);
+    }
+    // The close button of the agreement window sits 18 from the right, 16 down.
+    auto agreement = LayOut(L"wnd_agreement_zh_CN.xml", 96);
+    ExpectRect(agreement->manager, L"btn_close", {762, 16, 782, 36});
+    ExpectRect(agreement->manager, L"agreement_browser", {0, 46, 800, 480});
+}
+
+}  // namespace
+}  // namespace tarn::kit
