@@ -1,0 +1,32 @@
+#include "app/skin_setup.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/resource_zip.h"
+
+namespace tarn {
+namespace {
+
+// Each test runs in a process of its own, so the kit starts without a skin.
+
+TEST(SkinSetup, ReadsLayoutsFromTheProgramsOwnZipResource) {
+    ASSERT_FALSE(kit::ReadResourceFile(L"wnd_main_zh_CN.xml"));
+    SetUpSkin(::GetModuleHandleW(nullptr));
+    const auto layout = kit::ReadResourceFile(L"wnd_main_zh_CN.xml");
+    ASSERT_TRUE(layout);
+    EXPECT_NE(layout->find("tab_main_view"), std::string::npos);
+    const auto fonts = kit::ReadResourceFile(L"font_zh_CN.xml");
+    ASSERT_TRUE(fonts);
+    EXPECT_NE(fonts->find("\xE5\xBE\xAE\xE8\xBD\xAF\xE9\x9B\x85\xE9\xBB\x91"), std::string::npos)
+        << "微软雅黑 in UTF-8";
+    EXPECT_FALSE(kit::ReadResourceFile(L"res.xml")) << "the skin carries no resource index";
+}
+
+TEST(SkinSetup, AModuleWithoutTheSkinLeavesTheKitWithoutLayouts) {
+    const HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
+    SetUpSkin(kernel);
+    EXPECT_FALSE(kit::ReadResourceFile(L"wnd_main_zh_CN.xml"));
+}
+
+}  // namespace
+}  // namespace tarn
