@@ -18,7 +18,7 @@ e2e_stop() {
 
 e2e_start() {
     E2E_DIR=$(mktemp -d /tmp/tarn-e2e.XXXXXX)
-    trap e2e_stop EXIT
+    trap e2e_end EXIT
     tarn_fresh_prefix "$E2E_DIR"
     # A persistent server: programs start in a tenth of a second, and
     # services stay alive between calls.
@@ -43,4 +43,85 @@ exit_of() {
     out=$(win "$TESTS_DIR/run_exit.exe" "$@" | tr -d '\r')
     [[ $out =~ exit=(-?[0-9]+) ]] || fail "no exit code from run_exit: $out"
     echo "${BASH_REMATCH[1]}"
+}
+
+# e2e_display BASE: an Xvfb display of this test's own, the first free number
+# from BASE, with a compositor so that layered windows show their alpha.
+# Call it before e2e_start: Wine's desktop process takes the display it is
+# started with. Both end with the test.
+E2E_PIDS=()
+e2e_display() {
+    local display=$1
+    while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
+        display=$((display + 1))
+    done
+    Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
+    export DISPLAY=":$display"
+    for _ in $(seq 50); do
+        xdpyinfo >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
+    xcompmgr >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
+    trap e2e_end EXIT
+}
+
+# Ends what e2e_display started, then the prefix.
+e2e_end() {
+    if [ -n "${E2E_DIR:-}" ]; then e2e_stop; fi
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+}
+
+# e2e_dpi DPI: the screen scale programs started from now on see, and the
+# Chinese face the skin names drawn with a font that has its glyphs.
+e2e_dpi() {
+    win reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null
+    local face
+    for face in 微软雅黑 'Microsoft YaHei'; do
+        win reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d 'WenQuanYi Zen Hei' \
+            /f >/dev/null
+    done
+}
+
+# screenshot FILE: the whole display.
+screenshot() {
+    mkdir -p "$(dirname "$1")"
+    import -window root "$1" 2>/dev/null || fail "no screenshot of $DISPLAY"
+}
+
+# log_peer_start OUT: the stand-in log service on 127.0.0.1:80, the host the
+# test build posts to, writing what it receives into OUT. Another run may
+# hold the port for a moment: a few attempts.
+log_peer_start() {
+    local out=$1 key
+    key=$(sed -n 's/^TARN_REPORT_KEY:[A-Z]*=//p' "$TARN_BUILD_DIR/CMakeCache.txt")
+    grep -qx 'TARN_LOG_HOST:STRING=127.0.0.1' "$TARN_BUILD_DIR/CMakeCache.txt" ||
+        fail "the installer posts its report elsewhere: build with -DTARN_LOG_HOST=127.0.0.1"
+    for _ in $(seq 20); do
+        python3 "$TARN_SOURCE_DIR/tests/e2e/log_peer.py" serve --host 127.0.0.1 --key "$key" \
+            --out "$out" &
+        LOG_PEER_PID=$!
+        E2E_PIDS+=("$LOG_PEER_PID")
+        for _ in $(seq 50); do
+            [ -e "$out/ready" ] && return 0
+            kill -0 "$LOG_PEER_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$LOG_PEER_PID" 2>/dev/null || true
+        sleep 1
+    done
+    fail "the stand-in log service could not listen on 127.0.0.1:80"
+}
+
+# wait_for_file FILE [SECONDS]: true once FILE exists.
+wait_for_file() {
+    local tenths=$((${2:-10} * 10))
+    for _ in $(seq "$tenths"); do
+        [ -e "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
 }

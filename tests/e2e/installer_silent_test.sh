@@ -1,0 +1,121 @@
+# Silent runs ("/s") of the real installer, one machine after another: a
+# second instance, a fresh installation with its report, a run over the
+# registered installation, a damaged payload, a target drive with too little
+# room, and a user-data folder that cannot be proposed.
+source "$(dirname "$0")/lib.sh"
+MOUNTS=()
+silent_end() {
+    e2e_end
+    for mount in "${MOUNTS[@]}"; do umount "$mount" 2>/dev/null || umount -l "$mount" || true; done
+}
+e2e_start
+trap silent_end EXIT
+
+C=$WINEPREFIX/drive_c
+TARGET="$C/Program Files/TarnTools9"
+PEER=$E2E_DIR/peer
+NAME=鹰隼助理
+log_peer_start "$PEER"
+
+reports() { find "$PEER" -name 'report-*.json' | wc -l; }
+# field N NAME: a member of the N-th report as JSON text.
+field() {
+    python3 -c 'import json, sys; print(json.dumps(json.load(open(sys.argv[1]))[sys.argv[2]]))' \
+        "$PEER/report-$1.json" "$2"
+}
+silent() { # [SETUP]: the exit code of a silent run
+    WIN_TIMEOUT=120 exit_of "$(winpath "${1:-$SETUP_EXE}")" /s
+}
+registered() { win reg query 'HKCU\Software\TarnTools9_x64' /v AppPath >/dev/null 2>&1; }
+unregister() { win reg delete 'HKCU\Software\TarnTools9_x64' /f >/dev/null 2>&1 || true; }
+restart_server() { # drive letters and types are read when the server starts
+    "$TARN_WINESERVER" -k >/dev/null 2>&1 || true
+    "$TARN_WINESERVER" -w >/dev/null 2>&1 || true
+    setsid "$TARN_WINESERVER" -p </dev/null >/dev/null 2>&1 &
+    win cmd /c exit >/dev/null 2>&1 || true
+}
+
+# Another installer holds the instance mutex: -102 at once.
+coproc HOLDER { win "$TESTS_DIR/hold_mutex.exe" TarnToolsInstaller; }
+read -r -t 30 line <&"${HOLDER[0]}" || fail "the mutex holder did not start"
+code=$(silent)
+exec {HOLDER[1]}>&-
+wait "$HOLDER_PID" || true
+[ "$code" = -102 ] || fail "second instance: $code"
+[ ! -e "$TARGET" ] || fail "a second instance installed"
+
+# A fresh machine: installed, registered, linked, reported.
+start=$(date +%s)
+code=$(silent)
+[ "$code" = 0 ] || fail "fresh silent run: $code"
+tarn_log "fresh silent installation: $(($(date +%s) - start)) s"
+for file in TarnTools.exe TarnLauncher.exe Uninstall.exe Uninstall.xml source.dat "插件/说明.txt"; do
+    [ -f "$TARGET/$file" ] || fail "$file not installed: $(ls "$TARGET" 2>&1)"
+done
+win reg query 'HKCU\Software\TarnTools9_x64' /v AppPath | grep -qF 'C:\Program Files\TarnTools9\' ||
+    fail "not registered"
+[ -f "$C/users/Public/Desktop/$NAME.lnk" ] || fail "no desktop shortcut: $(ls "$C/users/Public/Desktop")"
+[ -f "$C/ProgramData/Microsoft/Windows/Start Menu/Programs/$NAME/$NAME.lnk" ] ||
+    fail "no program-menu shortcut"
+wait_for_file "$PEER/report-1.json" 10 || fail "no report: $(ls "$PEER")"
+[ "$(field 1 success)" = '"1"' ] || fail "report success: $(cat "$PEER/report-1.json")"
+[ "$(field 1 retcode)" = 0 ] || fail "report retcode: $(cat "$PEER/report-1.json")"
+# A silent run never looks for earlier generations.
+[ "$(field 1 opttype)" = 2 ] || fail "report opttype: $(cat "$PEER/report-1.json")"
+[ "$(field 1 pccid)" = '"700011"' ] || fail "report source: $(cat "$PEER/report-1.json")"
+
+# Over the registered installation: -101 and nothing touched.
+rm "$TARGET/TarnLauncher.exe"
+code=$(silent)
+[ "$code" = -101 ] || fail "silent run over an installation: $code"
+[ ! -e "$TARGET/TarnLauncher.exe" ] || fail "a run over a registered installation installed"
+sleep 1
+[ "$(reports)" = 1 ] || fail "a run over a registered installation reported"
+
+# A payload that fails its check: -105, and the failure is reported.
+unregister
+rm -rf "$TARGET"
+WORK=$E2E_DIR/work
+mkdir -p "$WORK"
+cp "$TARN_BUILD_DIR/payload/payload.7z" "$WORK/flipped.7z"
+size=$(stat -c %s "$WORK/flipped.7z")
+printf '\x5a' | dd of="$WORK/flipped.7z" bs=1 seek=$((size / 2)) conv=notrunc status=none
+win "$TESTS_DIR/worker_driver.exe" stamp "$(winpath "$SETUP_EXE")" "$(winpath "$WORK/flipped.7z")" \
+    "$(winpath "$WORK/TarnToolsSetup.exe")" || fail "stamping the damaged payload"
+code=$(silent "$WORK/TarnToolsSetup.exe")
+[ "$code" = -105 ] || fail "damaged payload: $code"
+registered && fail "a damaged payload was registered"
+wait_for_file "$PEER/report-2.json" 10 || fail "no report of the failure"
+[ "$(field 2 success)" = '"0"' ] || fail "failure report: $(cat "$PEER/report-2.json")"
+[ "$(field 2 retcode)" = -3 ] || fail "failure report: $(cat "$PEER/report-2.json")"
+
+# The program-files folder on an 8 MB drive: -103 before anything is copied.
+rm -rf "$TARGET"
+mkdir -p "$E2E_DIR/small"
+mount -t tmpfs -o size=8m tmpfs "$E2E_DIR/small" || fail "cannot mount a tmpfs (root needed)"
+MOUNTS+=("$E2E_DIR/small")
+mkdir -p "$E2E_DIR/small/Program Files"
+ln -sfn "$E2E_DIR/small" "$WINEPREFIX/dosdevices/d:"
+current='HKLM\Software\Microsoft\Windows\CurrentVersion'
+win reg add "$current" /v ProgramFilesDir /d 'D:\Program Files' /f >/dev/null
+restart_server
+code=$(silent)
+[ "$code" = -103 ] || fail "small drive: $code"
+[ -z "$(ls "$E2E_DIR/small/Program Files/TarnTools9" 2>/dev/null)" ] ||
+    fail "something was installed on the small drive"
+registered && fail "the small drive was registered"
+win reg add "$current" /v ProgramFilesDir /d 'C:\Program Files' /f >/dev/null
+
+# No fixed drive to propose and no roaming folder: the proposed user-data
+# folder is no drive path at all, and the run ends with -107.
+for drive in c: d: z:; do
+    win reg add 'HKLM\Software\Wine\Drives' /v "$drive" /d network /f >/dev/null
+done
+folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
+win reg add "$folders" /v AppData /t REG_EXPAND_SZ /d 'C:\nowhere\AppData' /f >/dev/null
+restart_server
+code=$(silent)
+[ "$code" = -107 ] || fail "no usable user-data folder: $code"
+[ ! -e "$TARGET/TarnTools.exe" ] || fail "installed without a user-data folder"
+registered && fail "registered without a user-data folder"
+echo ok
