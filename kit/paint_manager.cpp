@@ -118,7 +118,6 @@ void CPaintManagerUI::DetachRoot() {
         if (window_) ::KillTimer(window_, timer.kitId);
     }
     timers_.clear();
-    if (window_ && IsWindow(window_)) RemovePropW(window_, kManagerProperty);
 }
 
 void CPaintManagerUI::WindowDestroyed() {

@@ -57,6 +57,7 @@ LRESULT CALLBACK WindowImplBase::WindowProc(HWND window, UINT message, WPARAM wP
         auto* request = static_cast<CreateRequest*>(create->lpCreateParams);
         self = request->window;
         self->window_ = window;
+        self->requested_ = SIZE{request->width, request->height};
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     } else {
         self = reinterpret_cast<WindowImplBase*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -82,11 +83,11 @@ LRESULT WindowImplBase::OnCreate() {
     CControlUI* root = BuildLayout(GetSkinFile(), m_pm,
                                    [this](const wchar_t* name) { return CreateControl(name); });
     m_pm.AttachRoot(root);
-    RECT rect;
-    GetWindowRect(window_, &rect);
+    // The size asked for, not the window's: a framed style may have been
+    // given a minimum size already.
     SIZE layout = m_pm.Attributes().size;
-    int width = rect.right - rect.left;
-    int height = rect.bottom - rect.top;
+    int width = requested_.cx;
+    int height = requested_.cy;
     if (width <= 0) width = m_pm.Scale(layout.cx);
     if (height <= 0) height = m_pm.Scale(layout.cy);
     int dpi = m_pm.GetDPI();

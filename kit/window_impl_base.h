@@ -75,6 +75,7 @@ private:
     ShadowWindow shadow_;
     UniqueIcon bigIcon_;
     UniqueIcon smallIcon_;
+    SIZE requested_{};
     bool* modalDone_ = nullptr;
     UINT* modalResult_ = nullptr;
 };

@@ -34,6 +34,12 @@ kit_stop() {
 }
 trap kit_stop EXIT
 
+# The window unit tests skip without a display; here they must really run.
+out=$(WIN_TIMEOUT=120 win "$TESTS_DIR/tarn_unit_tests.exe" --gtest_filter='KitWindow.*' 2>&1 |
+    tr -d '\r')
+grep -q '^\[  PASSED  \] 4 tests' <<<"$out" || fail "kit window unit tests: $out"
+! grep -q SKIPPED <<<"$out" || fail "kit window unit tests skipped on a display: $out"
+
 # The layouts name "微软雅黑"; Wine has no such font.
 for face in '微软雅黑' 'Microsoft YaHei'; do
     win reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /t REG_SZ \
