@@ -9,6 +9,16 @@ source "$(dirname "$0")/installer_lib.sh"
 use_dpi 96
 
 C=$WINEPREFIX/drive_c
+# The sample product alone installs in a blink: a copy of the installer
+# carries it with 800 more files, so that the progress can be watched.
+WORK=$E2E_DIR/work
+mkdir -p "$WORK/product/bulk"
+cp -r "$TARN_BUILD_DIR/sample-product/." "$WORK/product/"
+head -c $((800 * 32768)) /dev/urandom | (cd "$WORK/product/bulk" && split -b 32768 -a 3 - part)
+(cd "$WORK/product" && 7zz a -t7z -m0=lzma2 -mx=1 -mf=BCJ -ms=on -bso0 -bsp0 "$WORK/bulk.7z" '*')
+win "$TESTS_DIR/worker_driver.exe" stamp "$(winpath "$SETUP_EXE")" "$(winpath "$WORK/bulk.7z")" \
+    "$(winpath "$WORK/TarnToolsSetup.exe")" || fail "stamping the larger payload"
+SETUP_EXE=$WORK/TarnToolsSetup.exe
 TARGET="$C/Program Files/TarnTools9"
 PEER=$E2E_DIR/peer
 log_peer_start "$PEER"
@@ -23,7 +33,8 @@ main_click btn_close
 [ "$(setup_exit)" = -107 ] || fail "closed on the first page: $(cat "$SETUP_OUT")"
 [ ! -e "$TARGET" ] || fail "closing on the first page installed"
 
-# The start button does nothing until the terms are agreed to.
+# The start button does nothing until the terms are agreed to; then the
+# installation runs.
 setup_start
 wait_window "$MAIN_CLASS"
 sleep 1
@@ -32,28 +43,45 @@ sleep 1
 [ ! -e "$TARGET" ] || fail "the start button worked before the terms were agreed to"
 main_click check_agree@box
 shot page0-agreed
-main_click btn_start
 
-# While it installs, the bar and its percentage change; the pictures of that
-# row are told apart by their signatures.
-control_rect "$MAIN_CLASS" "$MAIN_LAYOUT" label_install_percent
-percent_box="$((CR - CL))x$((CB - CT + 20))+$CL+$((CT - 20))"
-declare -A seen=()
-for n in $(seq 60); do
-    signature=$(import -window root -crop "$percent_box" png:- 2>/dev/null | identify -format '%#' -)
-    seen[$signature]=1
-    [ "$n" = 2 ] && shot installing
-    win reg query 'HKCU\Software\TarnTools9_x64' /v AppPath >/dev/null 2>&1 && break
-    sleep 0.1
-done
-[ "${#seen[@]}" -ge 2 ] || fail "the progress row never changed while installing"
-wait_for_file "$PEER/report-1.json" 20 || fail "no report of the installation"
+# While it installs, the bar and its percentage change: pictures of that row,
+# taken as fast as the display allows, are told apart by their signatures.
+control_rect "$MAIN_CLASS" "$MAIN_LAYOUT" label_install_percent tab_main_view=1
+row_bottom=$CB
+control_rect "$MAIN_CLASS" "$MAIN_LAYOUT" pro_install tab_main_view=1
+row="$((CR - CL))x$((row_bottom - CT))+$CL+$CT"
+row_signature() { import -window root -crop "$row" png:- 2>/dev/null | identify -format '%#' -; }
+before=$(row_signature)
+mkdir -p "$E2E_DIR/frames"
+main_click btn_start
+(
+    n=0
+    while [ ! -e "$E2E_DIR/frames/stop" ] && [ $n -lt 200 ]; do
+        n=$((n + 1))
+        import -window root -crop "$row" "$E2E_DIR/frames/$n.png" 2>/dev/null || true
+    done
+) &
+sampler=$!
+sleep 0.3
+shot installing
+wait_for_file "$PEER/report-1.json" 30 || fail "no report of the installation"
 sleep 1
+touch "$E2E_DIR/frames/stop"
+wait "$sampler" || true
 shot finished
+# The first page's and the finished page's pictures of the row do not count.
+after=$(row_signature)
+declare -A seen=()
+for frame in "$E2E_DIR"/frames/*.png; do
+    signature=$(identify -format '%#' "$frame")
+    [ "$signature" = "$before" ] || [ "$signature" = "$after" ] || seen[$signature]=1
+done
+tarn_log "$(ls "$E2E_DIR/frames" | wc -l) pictures of the progress row, ${#seen[@]} while installing"
+[ "${#seen[@]}" -ge 2 ] || fail "the progress row did not move while installing"
 [ -f "$TARGET/TarnLauncher.exe" ] || fail "not installed"
 
 # "Start using": the launcher starts the product; the shortcut is made.
-main_click btn_run
+main_click btn_run tab_main_view=2
 [ "$(setup_exit)" = 0 ] || fail "start using: $(cat "$SETUP_OUT")"
 [ -f "$C/users/Public/Desktop/鹰隼助理.lnk" ] || fail "no desktop shortcut"
 running=

@@ -80,6 +80,7 @@ control_rect() {
         "$@" "$name" | tr -d '\r')
     [[ $out =~ ^$name=(-?[0-9]+),(-?[0-9]+),(-?[0-9]+),(-?[0-9]+)$ ]] ||
         fail "no place for $name in $layout: $out"
+    [ "${BASH_REMATCH[1]}" != "${BASH_REMATCH[3]}" ] || fail "$name is not shown in $layout: $out"
     CL=$((WL + BASH_REMATCH[1]))
     CT=$((WT + BASH_REMATCH[2]))
     CR=$((WL + BASH_REMATCH[3]))

@@ -7,7 +7,8 @@
 //                         out at DPI in a client of WIDTH × HEIGHT at 100 %
 //                         (0 for the layout's own size): "NAME=L,T,R,B"; a
 //                         name written "+NAME" is shown first, "-NAME" hidden,
-//                         neither printed
+//                         "NAME=N" a tab layout showing its page N; these are
+//                         not printed
 #include <windows.h>
 
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "kit/control.h"
 #include "kit/layout.h"
 #include "kit/paint_manager.h"
+#include "kit/tab_layout.h"
 
 namespace {
 
@@ -66,6 +68,17 @@ int PrintLayout(int argc, wchar_t** argv) {
     if (_wtoi(argv[6]) > 0) size.cy = _wtoi(argv[6]);
     std::vector<std::wstring> printed;
     for (int i = 7; i < argc; ++i) {
+        if (const wchar_t* page = std::wcschr(argv[i], L'=')) {
+            const std::wstring name(argv[i], static_cast<std::size_t>(page - argv[i]));
+            CControlUI* control = manager->FindControl(name);
+            auto* tab =
+                control ? static_cast<CTabLayoutUI*>(control->GetInterface(L"TabLayout")) : nullptr;
+            if (!tab || !tab->SelectItem(_wtoi(page + 1))) {
+                std::printf("no page %ls\n", argv[i]);
+                return 1;
+            }
+            continue;
+        }
         const bool show = argv[i][0] == L'+';
         if (!show && argv[i][0] != L'-') {
             printed.emplace_back(argv[i]);
