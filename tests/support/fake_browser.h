@@ -81,6 +81,8 @@ public:
     std::wstring navigatedTo;
     OLECMDID execCommand = OLECMDID_OPEN;
     LONG execValue = 0;
+    // What get_Document hands out; none when null.
+    IDispatch* document = nullptr;
 
     // The client site the host gave; null once it took it back.
     IOleClientSite* site() const { return site_.get(); }
@@ -238,9 +240,11 @@ public:
         execValue = in && V_VT(in) == VT_I4 ? V_I4(in) : -1;
         return S_OK;
     }
-    STDMETHODIMP get_Document(IDispatch** document) override {
-        *document = nullptr;
-        return S_FALSE;
+    STDMETHODIMP get_Document(IDispatch** out) override {
+        *out = document;
+        if (!document) return S_FALSE;
+        document->AddRef();
+        return S_OK;
     }
     STDMETHODIMP GoBack() override { return E_NOTIMPL; }
     STDMETHODIMP GoForward() override { return E_NOTIMPL; }
