@@ -12,6 +12,9 @@ namespace tarn::kit {
 namespace {
 
 const wchar_t kManagerProperty[] = L"TarnKitPaintManager";
+// Below the ids handed to control timers; it goes through TooltipProc.
+constexpr UINT_PTR kTooltipTimer = 0x7900;
+constexpr UINT kTooltipDelay = 500;
 
 HINSTANCE& Instance() {
     static HINSTANCE instance = nullptr;
@@ -272,6 +275,15 @@ void CALLBACK CPaintManagerUI::TimerProc(HWND window, UINT, UINT_PTR kitId, DWOR
     }
 }
 
+void CALLBACK CPaintManagerUI::TooltipProc(HWND window, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(window, id);
+    auto* manager = static_cast<CPaintManagerUI*>(GetPropW(window, kManagerProperty));
+    if (!manager || !manager->hot_ || manager->pushed_) return;
+    POINT cursor;
+    GetCursorPos(&cursor);
+    manager->tooltip_.Show(window, manager->hot_->GetToolTip(), cursor, manager->GetFont(-1));
+}
+
 void CPaintManagerUI::OnTimer(UINT_PTR kitId) {
     for (const Timer& timer : timers_) {
         if (timer.kitId != kitId) continue;
@@ -395,6 +407,11 @@ void CPaintManagerUI::Paint() {
 
 void CPaintManagerUI::SetHot(CControlUI* control, POINT point) {
     if (control == hot_) return;
+    tooltip_.Hide();
+    if (window_) ::KillTimer(window_, kTooltipTimer);
+    if (window_ && control && !control->GetToolTip().empty()) {
+        ::SetTimer(window_, kTooltipTimer, kTooltipDelay, &CPaintManagerUI::TooltipProc);
+    }
     TEventUI event;
     event.ptMouse = point;
     if (hot_) {
@@ -446,6 +463,7 @@ bool CPaintManagerUI::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam,
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
             CControlUI* over = InteractiveAt(point);
+            tooltip_.Hide();
             if (!over || !over->IsEnabled()) return false;
             SetHot(over, point);
             pushed_ = over;

@@ -11,6 +11,7 @@
 
 #include "kit/control.h"
 #include "kit/gdi_handles.h"
+#include "kit/tooltip_window.h"
 #include "kit/ui_types.h"
 
 namespace tarn::kit {
@@ -150,6 +151,7 @@ private:
         UINT_PTR kitId;
     };
     static void CALLBACK TimerProc(HWND window, UINT message, UINT_PTR kitId, DWORD time);
+    static void CALLBACK TooltipProc(HWND window, UINT message, UINT_PTR id, DWORD time);
     void OnTimer(UINT_PTR kitId);
     void Paint();
     void SetHot(CControlUI* control, POINT point);
@@ -171,6 +173,7 @@ private:
     UINT_PTR nextTimerId_ = 0x7A00;
     std::vector<INativeChild*> nativeChildren_;
     PixelSurface backBuffer_;
+    TooltipWindow tooltip_;
     CControlUI* hot_ = nullptr;
     CControlUI* pushed_ = nullptr;
     bool layoutDirty_ = true;

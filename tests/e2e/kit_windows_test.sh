@@ -180,9 +180,16 @@ read -r l t r b <<<"$(rect btn_close)"
 cx=$((wx + (l + r) / 2))
 cy=$((wy + (t + b) / 2))
 control_crop "$WORK/close_normal.png" btn_close
+crop "$WORK/tip_before.png" $((cx + 12)) $((cy + 20)) 30 16
 xdotool mousemove "$cx" "$cy"
 sleep 0.4
 control_crop "$WORK/close_hot.png" btn_close
+# Resting on it shows its tooltip ("关闭") below-right of the pointer.
+sleep 0.8
+shot
+crop "$WORK/tip_after.png" $((cx + 12)) $((cy + 20)) 30 16
+[ "$(differ "$WORK/tip_before.png" "$WORK/tip_after.png")" -gt 20 ] || fail "no tooltip on btn_close"
+crop "$SHOTS/tooltip_btn_close.png" $((cx - 40)) $((cy - 20)) 120 70
 xdotool mousedown 1
 sleep 0.4
 control_crop "$WORK/close_pushed.png" btn_close
