@@ -50,6 +50,11 @@ constexpr std::int32_t kDefault = 0;
 constexpr std::int32_t kAlreadyInstalled = -101;
 constexpr std::int32_t kAnotherInstance = -102;
 constexpr std::int32_t kLowDiskSpace = -103;
+// The worker failed: its payload copy could not be written, or extraction failed.
+constexpr std::int32_t kPayloadCopyFailed = -104;
+constexpr std::int32_t kExtractionFailed = -105;
+// A silent run whose target folder text is unusable or cannot be created.
+constexpr std::int32_t kBadTargetFolder = -106;
 constexpr std::int32_t kNotPossible = -107;
 }  // namespace exit_codes
 

@@ -1,0 +1,378 @@
+#include "ui/main_window.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <cwchar>
+#include <memory>
+
+#include "app/build_settings.h"
+#include "app/installer_config.h"
+#include "install/install_protocol.h"
+#include "install/install_task.h"
+#include "install/registry.h"
+#include "install/shortcuts.h"
+#include "report/system_identity.h"
+#include "system/handles.h"
+#include "system/late_bound.h"
+#include "system/user_data_proposal.h"
+#include "text/language_bundle.h"
+#include "ui/agreement_window.h"
+#include "ui/banner_rotation.h"
+#include "ui/control_factories.h"
+#include "ui/install_dir_proposal.h"
+#include "ui/loading_box.h"
+#include "ui/main_window_rules.h"
+#include "ui/message_box.h"
+#include "ui/run_start_checks.h"
+#include "ui/snap_dpi.h"
+
+namespace tarn {
+namespace {
+
+constexpr UINT kWarningOneButton = MB_ICONWARNING | MB_OK;
+constexpr int kAnswerLink = 9;
+
+// Windows 2000 and XP report major version 5; older ones do not run this.
+bool IsOldWindows() {
+    auto rtlGetVersion = LateBound().rtlGetVersion;
+    if (!rtlGetVersion) return true;
+    OSVERSIONINFOEXW record = {};
+    record.dwOSVersionInfoSize = sizeof(record);
+    rtlGetVersion(&record);
+    return record.dwMajorVersion <= 5;
+}
+
+void OpenWithShell(const std::wstring& target) {
+    ::ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+std::wstring ProgramFilesFolder() {
+    wchar_t folder[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathW(nullptr, CSIDL_PROGRAM_FILES, nullptr, SHGFP_TYPE_CURRENT,
+                                  folder))) {
+        return std::wstring();
+    }
+    return folder;
+}
+
+bool SameName(const std::wstring& a, const wchar_t* b) {
+    return ::lstrcmpiW(a.c_str(), b) == 0;
+}
+
+template <typename T>
+T* Find(kit::CPaintManagerUI& pm, const wchar_t* name, const wchar_t* kind) {
+    kit::CControlUI* control = pm.FindControl(name);
+    return control ? static_cast<T*>(control->GetInterface(kind)) : nullptr;
+}
+
+}  // namespace
+
+CWndMain::CWndMain() = default;
+
+CWndMain::~CWndMain() {
+    if (mainWindow.load() == GetHWND()) mainWindow.store(nullptr);
+}
+
+std::wstring CWndMain::GetSkinFile() {
+    return L"wnd_main_" + LanguageName() + L".xml";
+}
+
+kit::CControlUI* CWndMain::CreateControl(const wchar_t* className) {
+    return CreateMainWindowControl(className);
+}
+
+bool CWndMain::RefuseUnsuitableSystem() {
+    InstallerConfig& config = Config();
+    const wchar_t* firstLine = nullptr;
+    std::wstring first, second;
+    if (IsOldWindows()) {
+        first = LookupText(L"MESSAGE_XP_NOT_MATCH");
+        second = LookupText(L"MESSAGE_XP_NOT_MATCH_TIPS");
+    } else if (!Is64BitWindows() && !config.isX86Package) {
+        first = LookupText(L"MESSAGE_ARCH_NOT_MATCH");
+    } else {
+        return false;
+    }
+    firstLine = first.c_str();
+    if (!config.silent) {
+        const std::wstring ok = LookupText(L"BTN_OK");
+        const std::wstring caption = LookupText(L"MESSAGEBOX_CAPITON");
+        const std::wstring link = LookupText(L"BTN_GO_DOWNLOAD");
+        const int answer = ShowMessageBox(ok.c_str(), nullptr, nullptr, firstLine,
+                                          second.empty() ? nullptr : second.c_str(),
+                                          caption.c_str(), kWarningOneButton, link.c_str());
+        if (answer == kAnswerLink) OpenWithShell(kDownloadUrl);
+    }
+    exitCode = exit_codes::kNotPossible;
+    Close(0);
+    return true;
+}
+
+void CWndMain::FindControls() {
+    using namespace main_controls;
+    closeButton_ = m_pm.FindControl(kClose);
+    logoName_ = m_pm.FindControl(kLogoName);
+    version1_ = m_pm.FindControl(kVersion1);
+    version2_ = m_pm.FindControl(kVersion2);
+    description_ = m_pm.FindControl(kDescription);
+    pages_ = Find<kit::CTabLayoutUI>(m_pm, kPages, L"TabLayout");
+    backgroundLabel_ = m_pm.FindControl(kBackgroundLabel);
+    backgroundLayout_ = m_pm.FindControl(kBackgroundLayout);
+    agree_ = Find<kit::COptionUI>(m_pm, kAgree, L"Option");
+    start_ = m_pm.FindControl(kStart);
+    folderPanel_ = m_pm.FindControl(kFolderPanel);
+    installPath_ = Find<kit::CEditUI>(m_pm, kInstallPath, L"Edit");
+    dataPath_ = Find<kit::CEditUI>(m_pm, kDataPath, L"Edit");
+    moreOption_ = Find<kit::COptionUI>(m_pm, kMoreOption, L"Option");
+    percent_ = m_pm.FindControl(kPercent);
+    progress_ = Find<kit::CProgressUI>(m_pm, kProgress, L"Progress");
+    shortcut_ = Find<kit::COptionUI>(m_pm, kShortcut, L"Option");
+}
+
+void CWndMain::InitWindow() {
+    InstallerConfig& config = Config();
+    config.isX86Package = InstallerConfig::kBuildIsX86Package;
+    config.productRegKey = SuffixedProductRegKey(config.productRegKey, config.isX86Package);
+    if (RefuseUnsuitableSystem()) return;
+
+    mainWindow.store(GetHWND());
+    SetIcon(kSetupIconId);
+    FindControls();
+
+    const std::wstring registered = ReadAppPath(config.productRegKey);
+    const InstallDirProposal proposal =
+        ProposeInstallDir(registered, ProgramFilesFolder(), config.isX86Package,
+                          config.productDirName, config.silent);
+    if (proposal.alreadyInstalledSilent) {
+        exitCode = exit_codes::kAlreadyInstalled;
+        Close(0);
+        return;
+    }
+    config.installDir = proposal.folder;
+    config.userDataDir = ProposeUserDataDir(registered);
+
+    version1_->SetText(config.versionLabel);
+    version2_->SetText(config.versionLabel);
+    for (kit::CEditUI* edit : {installPath_, dataPath_}) {
+        edit->SetEnabled(true);
+        edit->SetReadOnly(false);
+    }
+    installPath_->SetText(config.installDir);
+    dataPath_->SetText(config.userDataDir);
+    pages_->SelectItem(kPageBeforeInstall);
+
+    if (config.silent) RunStartChecks(*this);
+}
+
+std::wstring CWndMain::InstallPathText() const {
+    return installPath_->GetText();
+}
+
+std::wstring CWndMain::DataPathText() const {
+    return dataPath_->GetText();
+}
+
+void CWndMain::SwitchToInstalling() {
+    moreOption_->Selected(false, true);
+    pages_->SelectItem(kPageInstalling);
+    closeButton_->SetVisible(false);
+    description_->SetText(LookupText(L"DES_TEXT1"));
+    backgroundLabel_->SetBkImage(BannerFile(1));
+    backgroundLayout_->SetBkImage(BannerFile(1));
+    ::SetTimer(GetHWND(), kBannerTimerId, kBannerTimerMs, nullptr);
+}
+
+void CWndMain::HoldLoadingBox(CLoadingBox* box) {
+    if (loadingBox_ && loadingBox_ != box) loadingBox_->Close(0);
+    loadingBox_ = box;
+}
+
+void CWndMain::ForgetLoadingBox(CLoadingBox* box) {
+    if (loadingBox_ == box) loadingBox_ = nullptr;
+}
+
+void CWndMain::Notify(kit::TNotifyUI& msg) {
+    if (!msg.pSender) return;
+    const std::wstring& name = msg.pSender->GetName();
+    if (SameName(msg.sType, L"click")) {
+        OnClick(name);
+    } else if (SameName(msg.sType, L"selectchanged")) {
+        if (SameName(name, main_controls::kMoreOption)) {
+            ShowFolderPanel(moreOption_->IsSelected());
+        } else if (SameName(name, main_controls::kAgree)) {
+            start_->SetEnabled(agree_->IsSelected());
+        }
+    }
+}
+
+void CWndMain::OnClick(const std::wstring& name) {
+    using namespace main_controls;
+    InstallerConfig& config = Config();
+    if (SameName(name, kClose)) {
+        if (pages_->GetCurSel() == kPageFinished) {
+            CreateDesktopShortcutNow();
+        } else {
+            exitCode = exit_codes::kNotPossible;
+        }
+        CloseAndQuit();
+    } else if (SameName(name, kMoreButton)) {
+        moreOption_->Selected(!moreOption_->IsSelected(), true);
+    } else if (SameName(name, kStart)) {
+        RunStartChecks(*this);
+    } else if (SameName(name, kRun)) {
+        CreateDesktopShortcutNow();
+        OpenWithShell(config.installDir + config.launcherExeName);
+        CloseAndQuit();
+    } else if (SameName(name, kBrowseInstall) || SameName(name, kBrowseData)) {
+        const std::wstring folder = BrowseForFolder(GetHWND());
+        if (!folder.empty()) {
+            (SameName(name, kBrowseInstall) ? installPath_ : dataPath_)->SetText(folder);
+        }
+    } else if (SameName(name, kLicense) || SameName(name, kPrivacy)) {
+        // Posted, so that the modal window opens once the click is over.
+        if (!mainWindowClosing.load()) {
+            ::PostMessageW(mainWindow.load(),
+                           SameName(name, kLicense) ? WM_SHOW_AGREEMENT : WM_SHOW_PRIVACY, 0, 0);
+        }
+    }
+}
+
+void CWndMain::CreateDesktopShortcutNow() {
+    CreateDesktopShortcut(Config().installDir, pages_->GetCurSel(),
+                          shortcut_ && shortcut_->IsSelected());
+}
+
+void CWndMain::CloseAndQuit() {
+    Close(0);
+    ::PostQuitMessage(0);
+}
+
+void CWndMain::ShowFolderPanel(bool open) {
+    folderPanel_->SetVisible(open);
+    const SIZE size = MainWindowSize(open, SnapDpi(kit::CPaintManagerUI::GetPrimaryMonitorDPI()));
+    ResizeClient(size.cx, size.cy);
+    ::InvalidateRect(GetHWND(), nullptr, FALSE);
+}
+
+std::wstring CWndMain::BrowseForFolder(HWND owner) {
+    BROWSEINFOW info = {};
+    info.hwndOwner = owner;
+    info.lpszTitle = L"";
+    info.ulFlags = BIF_NEWDIALOGSTYLE | BIF_EDITBOX | BIF_RETURNONLYFSDIRS;
+    UniqueCoTaskMemory<ITEMIDLIST> chosen(::SHBrowseForFolderW(&info));
+    if (!chosen) return std::wstring();
+    wchar_t path[MAX_PATH] = {};
+    if (!::SHGetPathFromIDListW(chosen.get(), path) || path[0] == L'\0') return std::wstring();
+    std::wstring folder(path);
+    if (folder.back() != L'\\') folder += L'\\';
+    return folder;
+}
+
+void CWndMain::OnProgress(int percent) {
+    wchar_t text[64];
+    std::swprintf(text, 64, L"\u6b63\u5728\u5b89\u88c5 ... %d%%", percent);
+    percent_->SetText(text);
+    progress_->SetValue(percent);
+}
+
+void CWndMain::OnInstallDone(LPARAM lParam) {
+    std::unique_ptr<InstallTask> task(reinterpret_cast<InstallTask*>(lParam));
+    InstallerConfig& config = Config();
+    closeButton_->SetVisible(true);
+    ::KillTimer(GetHWND(), kBannerTimerId);
+    ::KillTimer(GetHWND(), kFadeTimerId);
+    const int result = task ? task->result : kExtractionFailed;
+    exitCode = ExitCodeAfterInstall(result, exitCode);
+    if (result == kInstallSucceeded) {
+        pages_->SelectItem(kPageFinished);
+        backgroundLayout_->SetBkImage(L"bg_finished.png");
+        if (!config.silent) return;
+        CreateDesktopShortcutNow();
+    } else if (!config.silent) {
+        const std::wstring text = LookupText(L"MESSAGEBOX_INSTERROR_TEXT");
+        const std::wstring caption = LookupText(L"MESSAGEBOX_CAPITON");
+        const std::wstring ok = LookupText(L"BTN_OK");
+        ShowMessageBox(ok.c_str(), nullptr, GetHWND(), text.c_str(), nullptr, caption.c_str(),
+                       kWarningOneButton, nullptr);
+    }
+    Close(0);
+}
+
+void CWndMain::OnBannerTick() {
+    const BannerFrame frame = NextBanner(bannerIndex_);
+    bannerIndex_ = frame.index;
+    currentBanner_ = frame.banner;
+    backgroundLabel_->SetBkImage(frame.under);
+    backgroundLayout_->SetBkImage(frame.over);
+    description_->SetText(LookupText(frame.captionId));
+    fadeLevel_ = 0;
+    ::SetTimer(GetHWND(), kFadeTimerId, kFadeTimerMs, nullptr);
+}
+
+void CWndMain::OnFadeTick() {
+    const FadeFrame frame = NextFade(fadeLevel_, currentBanner_);
+    fadeLevel_ = frame.level;
+    if (frame.done) ::KillTimer(GetHWND(), kFadeTimerId);
+    backgroundLayout_->SetBkImage(frame.image);
+}
+
+void CWndMain::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+    m_pm.SetDPI(SnapDpi(LOWORD(wParam)));
+    const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+    if (suggested) {
+        ::SetWindowPos(GetHWND(), nullptr, suggested->left, suggested->top,
+                       suggested->right - suggested->left, suggested->bottom - suggested->top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    m_pm.Relayout();
+}
+
+LRESULT CWndMain::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    handled = true;
+    switch (message) {
+        case WM_INSTALL_PROGRESS:
+            OnProgress(static_cast<int>(wParam));
+            return 0;
+        case WM_INSTALL_DONE:
+            OnInstallDone(lParam);
+            return 0;
+        case WM_SHOW_AGREEMENT:
+            ShowAgreementWindow(GetHWND());
+            return 0;
+        case WM_SHOW_PRIVACY:
+            ShowPrivacyWindow(GetHWND());
+            return 0;
+        case WM_OLD_REMOVAL_DONE:
+            if (loadingBox_) loadingBox_->Close(0);
+            loadingBox_ = nullptr;
+            return 0;
+        case WM_TIMER:
+            if (wParam == kBannerTimerId) {
+                OnBannerTick();
+            } else if (wParam == kFadeTimerId) {
+                OnFadeTick();
+            }
+            return 0;
+        case WM_DPICHANGED:
+            OnDpiChanged(wParam, lParam);
+            return 0;
+        default:
+            handled = false;
+            return 0;
+    }
+}
+
+LRESULT CWndMain::OnClose(UINT, WPARAM, LPARAM, bool& handled) {
+    mainWindowClosing.store(true);
+    ::PostQuitMessage(0);
+    handled = false;
+    return 0;
+}
+
+LRESULT CWndMain::OnSysCommand(UINT, WPARAM wParam, LPARAM, bool& handled) {
+    handled = (wParam & 0xFFF0) == SC_MAXIMIZE;
+    return 0;
+}
+
+}  // namespace tarn
