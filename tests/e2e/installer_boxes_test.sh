@@ -5,8 +5,10 @@
 source "$(dirname "$0")/lib.sh"
 MOUNTS=()
 boxes_end() {
-    e2e_end
+    "$TARN_WINESERVER" -k >/dev/null 2>&1 || true
+    "$TARN_WINESERVER" -w >/dev/null 2>&1 || true
     for mount in "${MOUNTS[@]}"; do umount "$mount" 2>/dev/null || umount -l "$mount" || true; done
+    e2e_end
 }
 e2e_display 87
 e2e_start

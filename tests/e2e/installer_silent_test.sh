@@ -5,9 +5,14 @@
 source "$(dirname "$0")/lib.sh"
 MOUNTS=()
 silent_end() {
-    e2e_end
+    "$TARN_WINESERVER" -k >/dev/null 2>&1 || true
+    "$TARN_WINESERVER" -w >/dev/null 2>&1 || true
     for mount in "${MOUNTS[@]}"; do umount "$mount" 2>/dev/null || umount -l "$mount" || true; done
+    e2e_end
 }
+# Windows always has a desktop; under Wine without a display the hidden main
+# window does not live until the installation ends.
+e2e_display 93
 e2e_start
 trap silent_end EXIT
 
@@ -106,13 +111,14 @@ code=$(silent)
 registered && fail "the small drive was registered"
 win reg add "$current" /v ProgramFilesDir /d 'C:\Program Files' /f >/dev/null
 
-# No fixed drive to propose and no roaming folder: the proposed user-data
-# folder is no drive path at all, and the run ends with -107.
+# No fixed drive to propose, and a roaming folder the shell cannot give: the
+# proposed user-data folder is no drive path at all, and the run ends with
+# -107.
 for drive in c: d: z:; do
     win reg add 'HKLM\Software\Wine\Drives' /v "$drive" /d network /f >/dev/null
 done
 folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
-win reg add "$folders" /v AppData /t REG_EXPAND_SZ /d 'C:\nowhere\AppData' /f >/dev/null
+win reg add "$folders" /v AppData /t REG_EXPAND_SZ /d 'C:\Da|ta' /f >/dev/null
 restart_server
 code=$(silent)
 [ "$code" = -107 ] || fail "no usable user-data folder: $code"

@@ -70,9 +70,9 @@ e2e_display() {
 
 # Ends what e2e_display started, then the prefix.
 e2e_end() {
-    if [ -n "${E2E_DIR:-}" ]; then e2e_stop; fi
     local pid
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    if [ -n "${E2E_DIR:-}" ]; then e2e_stop; fi
 }
 
 # e2e_dpi DPI: the screen scale programs started from now on see, and the
