@@ -7,8 +7,12 @@
 
 #include "kit/attribute_parse.h"
 #include "kit/builder.h"
+#include "kit/gdi_handles.h"
+#include "kit/image_cache.h"
 #include "kit/layout.h"
 #include "kit/paint_manager.h"
+#include "kit/render.h"
+#include "system/handles.h"
 
 namespace tarn::kit {
 namespace {
@@ -115,6 +119,61 @@ TEST(SkinLayout, DialogSizes) {
     auto agreement = LayOut(L"wnd_agreement_zh_CN.xml", 96);
     ExpectRect(agreement->manager, L"btn_close", {762, 16, 782, 36});
     ExpectRect(agreement->manager, L"agreement_browser", {0, 46, 800, 480});
+}
+
+TEST(SkinLayout, ImagesPickTheScaledFileOrStretchThePlainOne) {
+    ASSERT_FALSE(SkinZip().empty());
+    ComScope com;
+    ASSERT_TRUE(com.ok());
+    CPaintManagerUI::SetResourceZip(SkinZip().data(), SkinZip().size());
+    struct Case {
+        const wchar_t* file;
+        int percent;
+        const wchar_t* read;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {L"bg_main.png", 100, L"bg_main.png", 640, 400},
+        {L"bg_main.png", 150, L"bg_main@150.png", 960, 600},
+        {L"bg_main.png", 200, L"bg_main@200.png", 1280, 800},
+        // No scaled shadow in the skin: the plain one is stretched.
+        {L"Window_shadow.png", 150, L"Window_shadow.png", 624, 424},
+        {L"scrollbar.bmp", 100, nullptr, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.file)) + " " +
+                     std::to_string(c.percent));
+        const KitImage* image = LoadImageScaled(c.file, c.percent);
+        if (!c.read) {
+            EXPECT_EQ(image, nullptr);
+            continue;
+        }
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->file, c.read);
+        EXPECT_EQ(image->surface.width(), c.width);
+        EXPECT_EQ(image->surface.height(), c.height);
+    }
+
+    CPaintManagerUI manager;
+    manager.SetDPI(144);
+    PixelSurface canvas;
+    ASSERT_TRUE(canvas.Create(200, 100));
+    const RECT cell{0, 0, 135, 51};
+    std::wstring drawn;
+    // A missing image draws nothing and leaves the canvas as it was.
+    EXPECT_FALSE(DrawImageString(canvas.dc(), manager, cell, L"file='missing.png'", &drawn));
+    EXPECT_FALSE(DrawImageString(canvas.dc(), manager, cell, L"file='btn_bg.png", &drawn));
+    EXPECT_TRUE(drawn.empty());
+    for (int i = 0; i < 200 * 100; ++i)
+        ASSERT_EQ(canvas.pixels()[i], 0u);
+    ASSERT_TRUE(DrawImageString(canvas.dc(), manager, cell,
+                                L"file='btn_bg.png' source='0,0,90,34' corner='8,8,8,8'", &drawn));
+    EXPECT_EQ(drawn, L"btn_bg@150.png");
+    // The middle of the button is opaque; beyond the cell nothing was drawn.
+    EXPECT_EQ(canvas.pixels()[25 * 200 + 67] >> 24, 0xFFu);
+    EXPECT_EQ(canvas.pixels()[25 * 200 + 150], 0u);
+    CPaintManagerUI::Shutdown();
 }
 
 }  // namespace

@@ -22,10 +22,17 @@ namespace {
 class KitWindow : public testing::Test {
 protected:
     void SetUp() override {
-        HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                                     nullptr, nullptr);
-        if (!probe) GTEST_SKIP() << "no display for windows";
-        DestroyWindow(probe);
+        // Wine takes seconds to find it has no X display; its environment
+        // tells at once.
+        static const bool haveDisplay = [] {
+            bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version");
+            if (wine && GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) == 0) return false;
+            HWND probe = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                         nullptr, nullptr);
+            if (probe) DestroyWindow(probe);
+            return probe != nullptr;
+        }();
+        if (!haveDisplay) GTEST_SKIP() << "no display for windows";
         wchar_t temp[MAX_PATH];
         GetTempPathW(MAX_PATH, temp);
         folder_ = std::wstring(temp) + L"tarn_kit_window_test";
@@ -85,6 +92,10 @@ protected:
     void OnFinalMessage(HWND) override { finalSeen = true; }
 };
 
+void CALLBACK DestroyOnTimer(HWND window, UINT, UINT_PTR, DWORD) {
+    DestroyWindow(window);
+}
+
 // Pumps messages until the predicate holds or the time runs out.
 bool PumpUntil(const std::function<bool()>& done, DWORD milliseconds = 3000) {
     DWORD start = GetTickCount();
@@ -129,8 +140,7 @@ TEST_F(KitWindow, DestroyingTheOwnerEndsANestedModalLoop) {
     HWND ownerWindow = owner.GetHWND();
     // While the modal loop runs, the owner goes away (and its owned window
     // with it); the loop must end rather than wait for ever.
-    SetTimer(ownerWindow, 77, 50,
-             [](HWND window, UINT, UINT_PTR, DWORD) { DestroyWindow(window); });
+    SetTimer(ownerWindow, 77, 50, &DestroyOnTimer);
     EXPECT_EQ(modal.ShowModal(), static_cast<UINT>(IDCANCEL));
     EXPECT_FALSE(IsWindow(ownerWindow));
     EXPECT_TRUE(modal.finalSeen);
