@@ -4,7 +4,8 @@
 # windows, and the folder dialog of the browse button; closed on the first
 # page each run ends with -107.
 source "$(dirname "$0")/lib.sh"
-e2e_display 84
+# Room for the main window with its options at 200 %.
+e2e_display 84 1600x1100
 e2e_start
 source "$(dirname "$0")/installer_lib.sh"
 log_peer_start "$E2E_DIR/peer"
@@ -13,14 +14,20 @@ TARGET="$WINEPREFIX/drive_c/Program Files/TarnTools9"
 # A web window opened from the main window, shown and closed by its button.
 web_window() { # BUTTON LAYOUT NAME
     main_click "$1"
-    wait_window wnd_user_argment 20
-    local width=$((WR - WL)) height=$((WB - WT))
-    [ "$width" = $((800 * DPI / 96)) ] && [ "$height" = $((480 * DPI / 96)) ] ||
-        fail "$3 window at $DPI: ${width}x$height"
+    local size want="$((800 * DPI / 96))x$((480 * DPI / 96))"
+    for _ in $(seq 20); do
+        wait_window wnd_user_argment 20
+        size="$((WR - WL))x$((WB - WT))"
+        [ "$size" = "$want" ] && break
+        sleep 0.25
+    done
+    [ "$size" = "$want" ] || fail "$3 window at $DPI: $size"
     sleep 1
     shot "$3"
     click wnd_user_argment "$2" btn_close
     wait_no_window wnd_user_argment 10 || fail "the $3 window did not close"
+    # The owner comes back to life once the modal loop has ended.
+    sleep 1
 }
 
 #     DPI  main      with options

@@ -45,8 +45,9 @@ exit_of() {
     echo "${BASH_REMATCH[1]}"
 }
 
-# e2e_display BASE: an Xvfb display of this test's own, the first free number
-# from BASE, with a compositor so that layered windows show their alpha.
+# e2e_display BASE [WIDTHxHEIGHT]: an Xvfb display of this test's own (1280 by
+# 800 unless given), the first free number from BASE, with a compositor so
+# that layered windows show their alpha.
 # Call it before e2e_start: Wine's desktop process takes the display it is
 # started with. Both end with the test.
 E2E_PIDS=()
@@ -55,7 +56,7 @@ e2e_display() {
     while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
         display=$((display + 1))
     done
-    Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$display" -screen 0 "${2:-1280x800}x24" -nolisten tcp >/dev/null 2>&1 &
     E2E_PIDS+=($!)
     export DISPLAY=":$display"
     for _ in $(seq 50); do
