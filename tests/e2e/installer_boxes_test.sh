@@ -1,7 +1,8 @@
 # The install-start checks as the user meets them at 100 %: a target on a
 # drive with too little room gives the low-space box and installs nothing;
 # the product running from the installation folder gives the running-product
-# box, where declining leaves it running and confirming ends it and installs.
+# box, where declining leaves it running and confirming ends it; an empty
+# user-data folder gives the bad-user-data box.
 source "$(dirname "$0")/lib.sh"
 MOUNTS=()
 boxes_end() {
@@ -75,12 +76,24 @@ sleep 1
 grep -q '^exit=' "$PRODUCT_OUT" && fail "declining ended the product: $(cat "$PRODUCT_OUT")"
 [ ! -e "$PEER/report-2.json" ] || fail "declining installed"
 
+# Confirming ends the product. The sample product records no user-data
+# folder ("path=" in its settings), so the proposal is empty and the next
+# check stops at the bad-user-data box; with a folder typed in, it installs.
 main_click btn_start
 wait_window "$BOX_CLASS" 20
 box_click btn_ok
-wait_for_file "$PEER/report-2.json" 30 || fail "no installation after confirming"
 for _ in $(seq 25); do grep -q '^exit=' "$PRODUCT_OUT" && break; sleep 0.2; done
 grep -q '^exit=-1 ' "$PRODUCT_OUT" || fail "the product was not ended: $(cat "$PRODUCT_OUT")"
+wait_window "$BOX_CLASS" 20
+sleep 0.5
+shot bad-user-data
+box_click btn_ok
+wait_no_window "$BOX_CLASS" 10 || fail "the bad-user-data box stayed"
+[ ! -e "$PEER/report-2.json" ] || fail "installed without a user-data folder"
+main_click option_more
+main_type edit_datapath 'C:\UserData'
+main_click btn_start
+wait_for_file "$PEER/report-2.json" 30 || fail "no installation after confirming"
 sleep 1
 shot finished-over-running
 main_click btn_close

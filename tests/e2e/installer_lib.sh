@@ -44,18 +44,20 @@ windows() {
 }
 
 # wait_window CLASS [SECONDS]: sets WL WT WR WB to the screen rectangle of
-# the first visible window of CLASS; fails when none shows.
+# the first visible window of CLASS once it has stopped moving (a box shows
+# before it is scaled and centred); fails when none shows.
 wait_window() {
-    local tenths=$((${2:-20} * 10)) found
+    local tenths=$((${2:-20} * 10)) found last=
     for _ in $(seq "$tenths"); do
         found=$(windows "$1" | head -1)
-        if [ -n "$found" ]; then
+        if [ -n "$found" ] && [ "$found" = "$last" ]; then
             read -r WL WT WR WB <<<"$found"
             return 0
         fi
+        last=$found
         sleep 0.1
     done
-    fail "no visible window of class $1"
+    fail "no visible window of class $1 that stays in place"
 }
 
 # wait_no_window CLASS [SECONDS]: true once no window of CLASS is visible.
