@@ -75,7 +75,10 @@ sleep 1
 main_click btn_close
 [ "$(setup_exit)" = 0 ] || fail "closed on the finished page: $(cat "$SETUP_OUT")"
 
-# Second option: installed beside them, nothing of theirs removed.
+# Second option: installed beside them, nothing of theirs removed. The
+# installation now present records its user-data folder as the product
+# would, in its escaped form.
+printf '[Network]\r\npath=C:/Users/Public/TarnTools9/\r\n' >"$C/Program Files/TarnTools9/setting.cfg"
 plant
 ask
 box_click check_2@box "${OPTION_BOX[@]}"
