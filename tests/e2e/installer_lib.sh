@@ -118,8 +118,9 @@ box_click() {
     click "$BOX_CLASS" "$BOX_LAYOUT" "$name" "$@"
 }
 
-# The option box shows its two choices in place of the second line.
-OPTION_BOX=(+options_lyt +check_1 +check_2 -txt_tips2)
+# The option box shows its two choices in place of the second line, and its
+# first line, having no second, grows to two lines.
+OPTION_BOX=(+options_lyt +check_1 +check_2 -txt_tips2 txt_tips1@392x44)
 
 # focus_window CLASS: gives the X keyboard focus to the window of CLASS; with
 # no window manager nothing else does.

@@ -7,7 +7,8 @@
 //                         out at DPI in a client of WIDTH × HEIGHT at 100 %
 //                         (0 for the layout's own size): "NAME=L,T,R,B"; a
 //                         name written "+NAME" is shown first, "-NAME" hidden,
-//                         "NAME=N" a tab layout showing its page N; these are
+//                         "NAME=N" a tab layout showing its page N,
+//                         "NAME@WxH" a control given that fixed size; these are
 //                         not printed
 #include <windows.h>
 
@@ -77,6 +78,20 @@ int PrintLayout(int argc, wchar_t** argv) {
                 std::printf("no page %ls\n", argv[i]);
                 return 1;
             }
+            continue;
+        }
+        if (const wchar_t* size = std::wcschr(argv[i], L'@')) {
+            // The message box widens its first line when it has no second.
+            const std::wstring name(argv[i], static_cast<std::size_t>(size - argv[i]));
+            CControlUI* control = manager->FindControl(name);
+            int width = 0;
+            int height = 0;
+            if (!control || std::swscanf(size + 1, L"%dx%d", &width, &height) != 2) {
+                std::printf("no size for %ls\n", argv[i]);
+                return 1;
+            }
+            control->SetFixedWidth(width);
+            control->SetFixedHeight(height);
             continue;
         }
         const bool show = argv[i][0] == L'+';
