@@ -36,7 +36,7 @@ bool LoadXml(const std::wstring& file, const FileLoader& loader, pugi::xml_docum
 }
 
 void ReadFont(const pugi::xml_node& node, CPaintManagerUI& manager) {
-    FontSpec font;
+    FontAttributes font;
     font.id = ParseInt(node.attribute(L"id").value()).value_or(0);
     font.name = node.attribute(L"name").value();
     font.size = ParseInt(node.attribute(L"size").value()).value_or(12);

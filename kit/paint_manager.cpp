@@ -162,37 +162,37 @@ void CPaintManagerUI::SetDPI(int dpi) {
     Invalidate();
 }
 
-void CPaintManagerUI::AddFont(const FontSpec& font) {
+void CPaintManagerUI::AddFont(const FontAttributes& font) {
     fonts_.erase(std::remove_if(fonts_.begin(), fonts_.end(),
-                                [&](const FontSpec& f) { return f.id == font.id; }),
+                                [&](const FontAttributes& f) { return f.id == font.id; }),
                  fonts_.end());
     fonts_.push_back(font);
     fontCache_.erase(font.id);
 }
 
 HFONT CPaintManagerUI::GetFont(int id) {
-    const FontSpec* spec = nullptr;
-    for (const FontSpec& font : fonts_) {
-        if (font.id == id) spec = &font;
+    const FontAttributes* attrs = nullptr;
+    for (const FontAttributes& font : fonts_) {
+        if (font.id == id) attrs = &font;
     }
-    if (!spec) {
-        for (const FontSpec& font : fonts_) {
-            if (font.isDefault) spec = &font;
+    if (!attrs) {
+        for (const FontAttributes& font : fonts_) {
+            if (font.isDefault) attrs = &font;
         }
     }
-    if (!spec && !fonts_.empty()) spec = &fonts_.front();
-    if (!spec) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    auto found = fontCache_.find(spec->id);
+    if (!attrs && !fonts_.empty()) attrs = &fonts_.front();
+    if (!attrs) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    auto found = fontCache_.find(attrs->id);
     if (found != fontCache_.end()) return found->second.get();
     LOGFONTW log{};
-    log.lfHeight = -Scale(spec->size);
-    log.lfWeight = spec->bold ? FW_BOLD : FW_NORMAL;
+    log.lfHeight = -Scale(attrs->size);
+    log.lfWeight = attrs->bold ? FW_BOLD : FW_NORMAL;
     log.lfCharSet = DEFAULT_CHARSET;
     log.lfQuality = CLEARTYPE_QUALITY;
-    lstrcpynW(log.lfFaceName, spec->name.c_str(), LF_FACESIZE);
+    lstrcpynW(log.lfFaceName, attrs->name.c_str(), LF_FACESIZE);
     UniqueFont font(CreateFontIndirectW(&log));
     HFONT handle = font.get();
-    fontCache_.emplace(spec->id, std::move(font));
+    fontCache_.emplace(attrs->id, std::move(font));
     return handle;
 }
 

@@ -20,7 +20,7 @@ class COptionUI;
 struct KitImage;
 
 // A <Font> entry; size is the pixel height at 100 %.
-struct FontSpec {
+struct FontAttributes {
     int id = 0;
     std::wstring name;
     int size = 12;
@@ -103,7 +103,7 @@ public:
     const WindowAttributes& Attributes() const { return attributes_; }
     DWORD GetDefaultTextColor() const { return attributes_.defaultTextColor; }
 
-    void AddFont(const FontSpec& font);
+    void AddFont(const FontAttributes& font);
     // Font by id at the current scale; -1 or an unknown id gives the default.
     HFONT GetFont(int id);
     void AddDefaultAttributes(const std::wstring& className, const std::wstring& attributes);
@@ -164,7 +164,7 @@ private:
     int dpi_ = 96;
     SIZE baseClient_{};
     WindowAttributes attributes_;
-    std::vector<FontSpec> fonts_;
+    std::vector<FontAttributes> fonts_;
     std::map<int, UniqueFont> fontCache_;
     std::vector<UniqueFont> retiredFonts_;
     std::map<std::wstring, std::wstring> defaults_;

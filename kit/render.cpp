@@ -5,8 +5,8 @@
 
 #include "kit/attribute_parse.h"
 #include "kit/gdi_handles.h"
+#include "kit/image_attributes.h"
 #include "kit/image_cache.h"
-#include "kit/image_spec.h"
 #include "kit/paint_manager.h"
 
 namespace tarn::kit {
@@ -128,30 +128,30 @@ bool BlendImage(HDC hdc, const KitImage& image, const RECT& dest, const RECT& so
 
 bool DrawImageString(HDC hdc, CPaintManagerUI& manager, const RECT& control,
                      const std::wstring& image, std::wstring* drawnFile) {
-    std::optional<ImageSpec> spec = ParseImageSpec(image);
-    if (!spec) return false;
-    const KitImage* bitmap = manager.GetImage(spec->file);
+    std::optional<ImageAttributes> attrs = ParseImageAttributes(image);
+    if (!attrs) return false;
+    const KitImage* bitmap = manager.GetImage(attrs->file);
     if (!bitmap) return false;
     RECT dest = control;
-    if (spec->dest) {
-        dest = RECT{control.left + manager.Scale(spec->dest->left),
-                    control.top + manager.Scale(spec->dest->top),
-                    control.left + manager.Scale(spec->dest->right),
-                    control.top + manager.Scale(spec->dest->bottom)};
+    if (attrs->dest) {
+        dest = RECT{control.left + manager.Scale(attrs->dest->left),
+                    control.top + manager.Scale(attrs->dest->top),
+                    control.left + manager.Scale(attrs->dest->right),
+                    control.top + manager.Scale(attrs->dest->bottom)};
     }
     RECT source{0, 0, bitmap->surface.width(), bitmap->surface.height()};
-    if (spec->source) {
-        source = ScaleRect(*spec->source, bitmap->percent);
+    if (attrs->source) {
+        source = ScaleRect(*attrs->source, bitmap->percent);
         RECT bounds = source;
         RECT whole{0, 0, bitmap->surface.width(), bitmap->surface.height()};
         IntersectRect(&source, &bounds, &whole);
     }
-    RECT sourceCorner = ScaleRect(spec->corner, bitmap->percent);
-    RECT destCorner{manager.Scale(spec->corner.left), manager.Scale(spec->corner.top),
-                    manager.Scale(spec->corner.right), manager.Scale(spec->corner.bottom)};
+    RECT sourceCorner = ScaleRect(attrs->corner, bitmap->percent);
+    RECT destCorner{manager.Scale(attrs->corner.left), manager.Scale(attrs->corner.top),
+                    manager.Scale(attrs->corner.right), manager.Scale(attrs->corner.bottom)};
     bool drew = false;
     for (const ImagePiece& piece : NineGridPieces(dest, source, sourceCorner, destCorner)) {
-        drew = BlendImage(hdc, *bitmap, piece.dest, piece.source, spec->fade) || drew;
+        drew = BlendImage(hdc, *bitmap, piece.dest, piece.source, attrs->fade) || drew;
     }
     if (drew && drawnFile) *drawnFile = bitmap->file;
     return drew;

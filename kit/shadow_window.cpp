@@ -1,8 +1,8 @@
 #include "kit/shadow_window.h"
 
 #include "kit/gdi_handles.h"
+#include "kit/image_attributes.h"
 #include "kit/image_cache.h"
-#include "kit/image_spec.h"
 #include "kit/paint_manager.h"
 #include "kit/render.h"
 

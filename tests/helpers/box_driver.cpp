@@ -27,6 +27,7 @@
 
 #include "kit/paint_manager.h"
 #include "kit/window_impl_base.h"
+#include "report/text_encoding.h"
 #include "system/handles.h"
 #include "ui/agreement_window.h"
 #include "ui/loading_box.h"
@@ -41,15 +42,6 @@ using tarn::kit::WindowImplBase;
 
 constexpr UINT kReportDelayMs = 400;
 constexpr UINT kRingGapMs = 300;
-
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, result.data(), length, nullptr, nullptr);
-    result.resize(static_cast<size_t>(length - 1));
-    return result;
-}
 
 void Say(const std::string& line) {
     std::fputs(line.c_str(), stdout);
@@ -71,7 +63,7 @@ WindowImplBase* FindBox() {
 
 void SayRing(CPaintManagerUI& manager) {
     if (CControlUI* ring = manager.FindControl(L"ring_loading"))
-        Say("ring " + Utf8(ring->GetBkImage()));
+        Say("ring " + tarn::ToUtf8(ring->GetBkImage()));
 }
 
 void CALLBACK SecondRingLook(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -96,26 +88,26 @@ void CALLBACK Report(HWND, UINT, UINT_PTR timer, DWORD) {
     for (const wchar_t* name : g_names) {
         CControlUI* control = manager.FindControl(name);
         if (!control) {
-            Say("missing " + Utf8(name));
+            Say("missing " + tarn::ToUtf8(name));
             continue;
         }
         bool shown = true;
         for (CControlUI* at = control; at; at = at->GetParent())
             shown = shown && at->IsVisible();
         if (!shown) {
-            Say("hidden " + Utf8(name));
+            Say("hidden " + tarn::ToUtf8(name));
         } else {
             RECT rect = control->GetPos();
             POINT topLeft{rect.left, rect.top}, bottomRight{rect.right, rect.bottom};
             ClientToScreen(box->GetHWND(), &topLeft);
             ClientToScreen(box->GetHWND(), &bottomRight);
-            Say("rect " + Utf8(name) + " " + std::to_string(topLeft.x) + " " +
+            Say("rect " + tarn::ToUtf8(name) + " " + std::to_string(topLeft.x) + " " +
                 std::to_string(topLeft.y) + " " + std::to_string(bottomRight.x) + " " +
                 std::to_string(bottomRight.y));
         }
-        Say("text " + Utf8(name) + " " + Utf8(control->GetText()));
+        Say("text " + tarn::ToUtf8(name) + " " + tarn::ToUtf8(control->GetText()));
         if (!control->GetBkImage().empty())
-            Say("bk " + Utf8(name) + " " + Utf8(control->GetBkImage()));
+            Say("bk " + tarn::ToUtf8(name) + " " + tarn::ToUtf8(control->GetBkImage()));
     }
     if (manager.FindControl(L"ring_loading")) {
         SayRing(manager);

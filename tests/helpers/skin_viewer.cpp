@@ -22,6 +22,7 @@
 #include "kit/label.h"
 #include "kit/paint_manager.h"
 #include "kit/window_impl_base.h"
+#include "report/text_encoding.h"
 #include "system/handles.h"
 
 namespace {
@@ -29,24 +30,6 @@ namespace {
 using namespace tarn::kit;
 
 constexpr UINT kCommandMessage = WM_APP + 1;
-
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, result.data(), length, nullptr, nullptr);
-    result.resize(static_cast<size_t>(length - 1));
-    return result;
-}
-
-std::wstring Wide(const std::string& text) {
-    if (text.empty()) return {};
-    int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring result(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, result.data(), length);
-    result.resize(static_cast<size_t>(length - 1));
-    return result;
-}
 
 void Say(const std::string& line) {
     std::fputs(line.c_str(), stdout);
@@ -69,7 +52,7 @@ protected:
     }
 
     void Notify(TNotifyUI& msg) override {
-        Say("notify " + Utf8(msg.sType) + " " + Utf8(msg.pSender->GetName()));
+        Say("notify " + tarn::ToUtf8(msg.sType) + " " + tarn::ToUtf8(msg.pSender->GetName()));
     }
 
     LRESULT HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam,
@@ -103,13 +86,13 @@ private:
         if (!control->GetName().empty()) {
             char line[256];
             std::snprintf(line, sizeof line, "control %s %ld %ld %ld %ld %d %d",
-                          Utf8(control->GetName()).c_str(), r.left, r.top, r.right, r.bottom,
-                          control->IsVisible() ? 1 : 0, control->IsEnabled() ? 1 : 0);
+                          tarn::ToUtf8(control->GetName()).c_str(), r.left, r.top, r.right,
+                          r.bottom, control->IsVisible() ? 1 : 0, control->IsEnabled() ? 1 : 0);
             Say(line);
         }
         if (!control->GetLastBkImageFile().empty()) {
-            std::string name = control->GetName().empty() ? "-" : Utf8(control->GetName());
-            Say("bkimage " + name + " " + Utf8(control->GetLastBkImageFile()));
+            std::string name = control->GetName().empty() ? "-" : tarn::ToUtf8(control->GetName());
+            Say("bkimage " + name + " " + tarn::ToUtf8(control->GetLastBkImageFile()));
         }
         for (int i = 0; i < control->GetCount(); ++i)
             Dump(control->GetItemAt(i));
@@ -120,7 +103,7 @@ private:
         std::string rest = line.size() > command.size() ? line.substr(command.size() + 1) : "";
         std::string name = rest.substr(0, rest.find(' '));
         std::string argument = rest.size() > name.size() ? rest.substr(name.size() + 1) : "";
-        CControlUI* control = m_pm.FindControl(Wide(name));
+        CControlUI* control = m_pm.FindControl(tarn::FromUtf8(name));
         if (command == "dump") {
             // Paint first, so the answer tells what is on the screen.
             UpdateWindow(GetHWND());
@@ -137,9 +120,9 @@ private:
             Say(text);
             Dump(m_pm.GetRoot());
         } else if (command == "text" && control) {
-            Say("text " + name + " " + Utf8(control->GetText()));
+            Say("text " + name + " " + tarn::ToUtf8(control->GetText()));
         } else if (command == "settext" && control) {
-            control->SetText(Wide(argument));
+            control->SetText(tarn::FromUtf8(argument));
         } else if ((command == "enable" || command == "disable") && control) {
             control->SetEnabled(command == "enable");
         } else if ((command == "show" || command == "hide") && control) {

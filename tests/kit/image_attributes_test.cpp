@@ -1,4 +1,4 @@
-#include "kit/image_spec.h"
+#include "kit/image_attributes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-TEST(ImageSpec, ParsesBareNamesAndQuotedKeys) {
+TEST(ImageAttributes, ParsesBareNamesAndQuotedKeys) {
     struct Case {
         const wchar_t* text;
         bool ok;
@@ -80,20 +80,20 @@ TEST(ImageSpec, ParsesBareNamesAndQuotedKeys) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
-        std::optional<ImageSpec> spec = ParseImageSpec(c.text);
-        ASSERT_EQ(spec.has_value(), c.ok);
+        std::optional<ImageAttributes> attrs = ParseImageAttributes(c.text);
+        ASSERT_EQ(attrs.has_value(), c.ok);
         if (!c.ok) continue;
-        EXPECT_EQ(spec->file, c.file);
-        ASSERT_EQ(spec->source.has_value(), c.hasSource);
+        EXPECT_EQ(attrs->file, c.file);
+        ASSERT_EQ(attrs->source.has_value(), c.hasSource);
         if (c.hasSource) {
-            EXPECT_TRUE(SameRect(*spec->source, c.source));
+            EXPECT_TRUE(SameRect(*attrs->source, c.source));
         }
-        ASSERT_EQ(spec->dest.has_value(), c.hasDest);
+        ASSERT_EQ(attrs->dest.has_value(), c.hasDest);
         if (c.hasDest) {
-            EXPECT_TRUE(SameRect(*spec->dest, c.dest));
+            EXPECT_TRUE(SameRect(*attrs->dest, c.dest));
         }
-        EXPECT_TRUE(SameRect(spec->corner, c.corner));
-        EXPECT_EQ(spec->fade, c.fade);
+        EXPECT_TRUE(SameRect(attrs->corner, c.corner));
+        EXPECT_EQ(attrs->fade, c.fade);
     }
 }
 

@@ -10,7 +10,7 @@
 namespace tarn::kit {
 
 // Rectangles are in 100 % pixels; `corner` holds the border widths.
-struct ImageSpec {
+struct ImageAttributes {
     std::wstring file;
     std::optional<RECT> source;
     std::optional<RECT> dest;
@@ -20,6 +20,6 @@ struct ImageSpec {
 
 // A bare name, or key='value' pairs (single or double quotes). Unknown keys
 // are skipped; an unterminated quote, a bad number or no file fails.
-std::optional<ImageSpec> ParseImageSpec(std::wstring_view text);
+std::optional<ImageAttributes> ParseImageAttributes(std::wstring_view text);
 
 }  // namespace tarn::kit

@@ -1,4 +1,4 @@
-#include "kit/image_spec.h"
+#include "kit/image_attributes.h"
 
 #include <cwctype>
 
@@ -11,35 +11,35 @@ bool IsBlank(wchar_t c) {
     return std::iswspace(c) != 0;
 }
 
-bool ApplyKey(std::wstring_view key, std::wstring_view value, ImageSpec& spec) {
+bool ApplyKey(std::wstring_view key, std::wstring_view value, ImageAttributes& attrs) {
     if (key == L"file") {
-        spec.file.assign(value);
+        attrs.file.assign(value);
     } else if (key == L"source" || key == L"dest" || key == L"corner") {
         std::optional<RECT> rect = ParseRect(value);
         if (!rect) return false;
-        if (key == L"source") spec.source = rect;
-        if (key == L"dest") spec.dest = rect;
-        if (key == L"corner") spec.corner = *rect;
+        if (key == L"source") attrs.source = rect;
+        if (key == L"dest") attrs.dest = rect;
+        if (key == L"corner") attrs.corner = *rect;
     } else if (key == L"fade") {
         std::optional<int> fade = ParseInt(value);
         if (!fade || *fade < 0 || *fade > 255) return false;
-        spec.fade = static_cast<BYTE>(*fade);
+        attrs.fade = static_cast<BYTE>(*fade);
     }
     return true;
 }
 
 }  // namespace
 
-std::optional<ImageSpec> ParseImageSpec(std::wstring_view text) {
-    ImageSpec spec;
+std::optional<ImageAttributes> ParseImageAttributes(std::wstring_view text) {
+    ImageAttributes attrs;
     if (text.find(L'=') == std::wstring_view::npos) {
         while (!text.empty() && IsBlank(text.front()))
             text.remove_prefix(1);
         while (!text.empty() && IsBlank(text.back()))
             text.remove_suffix(1);
         if (text.empty()) return std::nullopt;
-        spec.file.assign(text);
-        return spec;
+        attrs.file.assign(text);
+        return attrs;
     }
     size_t at = 0;
     while (true) {
@@ -58,11 +58,11 @@ std::optional<ImageSpec> ParseImageSpec(std::wstring_view text) {
         wchar_t quote = text[at++];
         size_t close = text.find(quote, at);
         if (close == std::wstring_view::npos) return std::nullopt;
-        if (!ApplyKey(key, text.substr(at, close - at), spec)) return std::nullopt;
+        if (!ApplyKey(key, text.substr(at, close - at), attrs)) return std::nullopt;
         at = close + 1;
     }
-    if (spec.file.empty()) return std::nullopt;
-    return spec;
+    if (attrs.file.empty()) return std::nullopt;
+    return attrs;
 }
 
 }  // namespace tarn::kit
