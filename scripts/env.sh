@@ -20,6 +20,12 @@ tarn_wine_env() {
     export XDG_CACHE_HOME="$dir/home/.cache"
     export WINEDEBUG=-all
     export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
+    # 32-bit Wine runs under qemu-user, which garbles page faults; the set-up's
+    # shim mends them in 32-bit processes and is empty in 64-bit ones.
+    if [ -e "$TARN_CACHE/wine32/preload" ]; then
+        LD_PRELOAD=$(cat "$TARN_CACHE/wine32/preload")
+        export LD_PRELOAD
+    fi
     unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY ftp_proxy FTP_PROXY \
         all_proxy ALL_PROXY no_proxy NO_PROXY
 }

@@ -20,17 +20,6 @@ std::wstring ImagePathOf(DWORD processId, const LateBoundFunctions& functions) {
     return std::wstring(path, length);
 }
 
-// The program file of a process is the first entry of its module list; a
-// 32-bit caller gets no module list of a 64-bit process.
-bool ProgramLiesIn(DWORD processId, const std::wstring& folder) {
-    UniqueFile modules(::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId));
-    if (!modules) return false;
-    MODULEENTRY32W module = {};
-    module.dwSize = sizeof(module);
-    if (!::Module32FirstW(modules.get(), &module)) return false;
-    return LiesDirectlyInFolder(folder, module.szModule, module.szExePath);
-}
-
 }  // namespace
 
 bool FindRunningProgram(const std::wstring& programName, const std::wstring& programPath,
@@ -77,7 +66,7 @@ bool TerminateRunningProgram(const std::wstring& programName, const std::wstring
     return TerminateFoundProgram(processId);
 }
 
-bool TerminateProcessesInFolder(const std::wstring& folder) {
+bool TerminateProcessesInFolder(const std::wstring& folder, const LateBoundFunctions& functions) {
     UniqueFile snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot) return false;
     PROCESSENTRY32W entry = {};
@@ -88,7 +77,11 @@ bool TerminateProcessesInFolder(const std::wstring& folder) {
     // installation half done.
     const DWORD self = ::GetCurrentProcessId();
     do {
-        if (entry.th32ProcessID == self || !ProgramLiesIn(entry.th32ProcessID, folder)) continue;
+        if (entry.th32ProcessID == self) continue;
+        // The image path, not the module list: a 32-bit installer gets no
+        // module list of the 64-bit product's processes.
+        const std::wstring image = ImagePathOf(entry.th32ProcessID, functions);
+        if (image.empty() || !LiesDirectlyInFolder(folder, image)) continue;
         UniqueHandle process(::OpenProcess(kTerminateAccess, FALSE, entry.th32ProcessID));
         if (process) (void)TerminateAndWait(process.get(), kFolderTerminationWaitMs);
     } while (::Process32NextW(snapshot.get(), &entry));

@@ -38,9 +38,11 @@ constexpr DWORD kFolderTerminationWaitMs = 4000;
 bool TerminateRunningProgram(const std::wstring& programName, const std::wstring& programPath,
                              const LateBoundFunctions& functions = LateBound());
 
-// Ends every other process whose program file lies directly in folder,
-// spelled as the system reports it, waiting up to kFolderTerminationWaitMs for
-// each. False only when the process list cannot be read.
-bool TerminateProcessesInFolder(const std::wstring& folder);
+// Ends every other process whose program file lies directly in folder (paths
+// compared regardless of case), waiting up to kFolderTerminationWaitMs for
+// each. Processes whose image path cannot be read are passed over. False only
+// when the process list cannot be read.
+bool TerminateProcessesInFolder(const std::wstring& folder,
+                                const LateBoundFunctions& functions = LateBound());
 
 }  // namespace tarn

@@ -4,6 +4,8 @@
 
 #include <shlwapi.h>
 
+#include "system/path_text.h"
+
 namespace tarn {
 namespace {
 
@@ -46,14 +48,16 @@ bool SameProgramName(const std::wstring& a, const std::wstring& b) {
     return lowerA == lowerB;
 }
 
-bool LiesDirectlyInFolder(const std::wstring& folder, const std::wstring& moduleName,
-                          const std::wstring& modulePath) {
+bool LiesDirectlyInFolder(const std::wstring& folder, const std::wstring& programPath) {
+    const wchar_t* name = ::PathFindFileNameW(programPath.c_str());
+    if (folder.empty() || *name == L'\0') return false;
     // PathCombineW writes into a fixed buffer of 260 characters, and not every
     // version refuses a longer result; a cut one could equal another path.
-    if (moduleName.empty() || folder.size() + 1 + moduleName.size() >= kPathBuffer) return false;
+    // Resolving "." and ".." only shortens the joined text.
+    if (JoinPath(folder, name).size() >= kPathBuffer) return false;
     wchar_t combined[kPathBuffer] = {};
-    if (!::PathCombineW(combined, folder.c_str(), moduleName.c_str())) return false;
-    return modulePath == combined;
+    if (!::PathCombineW(combined, folder.c_str(), name)) return false;
+    return SamePath(combined, programPath);
 }
 
 }  // namespace tarn

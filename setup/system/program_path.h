@@ -19,10 +19,11 @@ void NormalizeProgramPath(std::wstring& path);
 // True when two program file names are equal regardless of letter case.
 [[nodiscard]] bool SameProgramName(const std::wstring& a, const std::wstring& b);
 
-// True when modulePath is exactly folder joined with moduleName (one
-// separator, "." and ".." resolved), compared case-sensitively: the program
-// lies directly in folder, spelled as the system reports it.
-[[nodiscard]] bool LiesDirectlyInFolder(const std::wstring& folder, const std::wstring& moduleName,
-                                        const std::wstring& modulePath);
+// True when the program file programPath lies directly in folder: folder
+// joined with the program's file name (one separator, "." and ".." resolved)
+// names the same file as programPath, compared regardless of case as Windows
+// compares paths. A joined path of 260 characters or more never matches.
+[[nodiscard]] bool LiesDirectlyInFolder(const std::wstring& folder,
+                                        const std::wstring& programPath);
 
 }  // namespace tarn

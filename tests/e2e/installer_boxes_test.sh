@@ -4,6 +4,7 @@
 # box, where declining leaves it running and confirming ends it; an empty
 # user-data folder gives the bad-user-data box.
 source "$(dirname "$0")/lib.sh"
+e2e_private_network
 MOUNTS=()
 boxes_end() {
     "$TARN_WINESERVER" -k >/dev/null 2>&1 || true

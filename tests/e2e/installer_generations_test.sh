@@ -4,6 +4,7 @@
 # installs (outcome 1 in the report); the second installs beside them and
 # removes nothing (outcome 2).
 source "$(dirname "$0")/lib.sh"
+e2e_private_network
 e2e_display 90
 e2e_start
 source "$(dirname "$0")/installer_lib.sh"

@@ -3,6 +3,7 @@
 # registered installation, a damaged payload, a target drive with too little
 # room, and a user-data folder that cannot be proposed.
 source "$(dirname "$0")/lib.sh"
+e2e_private_network
 MOUNTS=()
 silent_end() {
     "$TARN_WINESERVER" -k >/dev/null 2>&1 || true
@@ -101,15 +102,26 @@ mount -t tmpfs -o size=8m tmpfs "$E2E_DIR/small" || fail "cannot mount a tmpfs (
 MOUNTS+=("$E2E_DIR/small")
 mkdir -p "$E2E_DIR/small/Program Files"
 ln -sfn "$E2E_DIR/small" "$WINEPREFIX/dosdevices/d:"
-current='HKLM\Software\Microsoft\Windows\CurrentVersion'
-win reg add "$current" /v ProgramFilesDir /d 'D:\Program Files' /f >/dev/null
+# A 32-bit process reads its program-files folder from the 32-bit view, where
+# it is "Program Files (x86)"; the proposal maps that back to the 64-bit
+# folder on the same drive.
+if is_32bit_build; then
+    current='HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion'
+    programs='D:\Program Files (x86)'
+    restore='C:\Program Files (x86)'
+else
+    current='HKLM\Software\Microsoft\Windows\CurrentVersion'
+    programs='D:\Program Files'
+    restore='C:\Program Files'
+fi
+win reg add "$current" /v ProgramFilesDir /d "$programs" /f >/dev/null
 restart_server
 code=$(silent)
 [ "$code" = -103 ] || fail "small drive: $code"
 [ -z "$(ls "$E2E_DIR/small/Program Files/TarnTools9" 2>/dev/null)" ] ||
     fail "something was installed on the small drive"
 registered && fail "the small drive was registered"
-win reg add "$current" /v ProgramFilesDir /d 'C:\Program Files' /f >/dev/null
+win reg add "$current" /v ProgramFilesDir /d "$restore" /f >/dev/null
 
 # No fixed drive to propose, and a roaming folder the shell cannot give: the
 # proposed user-data folder is no drive path at all, and the run ends with

@@ -4,6 +4,7 @@
 # windows, and the folder dialog of the browse button; closed on the first
 # page each run ends with -107.
 source "$(dirname "$0")/lib.sh"
+e2e_private_network
 # Room for the main window with its options at 200 %.
 e2e_display 84 1600x1100
 e2e_start

@@ -93,28 +93,54 @@ screenshot() {
     import -window root "$1" 2>/dev/null || fail "no screenshot of $DISPLAY"
 }
 
-# log_peer_start OUT: the stand-in log service on 127.0.0.1:80, the host the
-# test build posts to, writing what it receives into OUT. Another run may
-# hold the port for a moment: a few attempts.
+# e2e_private_network: runs the calling test again in a network namespace of
+# its own that has only loopback, where the log host compiled into this
+# build resolves to 127.0.0.1. So the shipped build, with its real log host,
+# posts its report to the test's stand-in, and tests that each run a stand-in
+# on port 80 do not wait for one another. Call it first.
+e2e_private_network() {
+    if [ -z "${TARN_E2E_NETNS:-}" ]; then
+        exec unshare --net --mount -- env TARN_E2E_NETNS=1 bash "$0" "$@"
+    fi
+    ip link set lo up
+    local host hosts
+    host=$(sed -n 's/^TARN_LOG_HOST:STRING=//p' "$TARN_BUILD_DIR/CMakeCache.txt")
+    [ -n "$host" ] || fail "no log host in the build's cache"
+    # Mounts made here stay in this namespace; the file can go at once.
+    hosts=$(mktemp /tmp/tarn-hosts.XXXXXX)
+    { cat /etc/hosts; echo "127.0.0.1 $host"; } >"$hosts"
+    chmod 644 "$hosts"
+    mount --bind "$hosts" /etc/hosts
+    rm -f "$hosts"
+}
+
+# log_peer_start OUT: the stand-in log service on 127.0.0.1:80, where
+# e2e_private_network sends the build's report, writing what it receives
+# into OUT.
 log_peer_start() {
     local out=$1 key
+    [ -n "${TARN_E2E_NETNS:-}" ] || fail "log_peer_start needs e2e_private_network first"
     key=$(sed -n 's/^TARN_REPORT_KEY:[A-Z]*=//p' "$TARN_BUILD_DIR/CMakeCache.txt")
-    grep -qx 'TARN_LOG_HOST:STRING=127.0.0.1' "$TARN_BUILD_DIR/CMakeCache.txt" ||
-        fail "the installer posts its report elsewhere: build with -DTARN_LOG_HOST=127.0.0.1"
-    for _ in $(seq 20); do
-        python3 "$TARN_SOURCE_DIR/tests/e2e/log_peer.py" serve --host 127.0.0.1 --key "$key" \
-            --out "$out" &
-        LOG_PEER_PID=$!
-        E2E_PIDS+=("$LOG_PEER_PID")
-        for _ in $(seq 50); do
-            [ -e "$out/ready" ] && return 0
-            kill -0 "$LOG_PEER_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$LOG_PEER_PID" 2>/dev/null || true
-        sleep 1
+    python3 "$TARN_SOURCE_DIR/tests/e2e/log_peer.py" serve --host 127.0.0.1 --key "$key" \
+        --out "$out" &
+    LOG_PEER_PID=$!
+    E2E_PIDS+=("$LOG_PEER_PID")
+    for _ in $(seq 100); do
+        [ -e "$out/ready" ] && return 0
+        kill -0 "$LOG_PEER_PID" 2>/dev/null || break
+        sleep 0.1
     done
     fail "the stand-in log service could not listen on 127.0.0.1:80"
+}
+
+# The build under test: 32-bit (i686) or 64-bit (x86_64).
+if grep -q '^CMAKE_CXX_COMPILER:.*i686-w64-mingw32' "$TARN_BUILD_DIR/CMakeCache.txt"; then
+    TARN_TARGET=i686
+else
+    TARN_TARGET=x86_64
+fi
+is_32bit_build() {
+    [ "$TARN_TARGET" = i686 ]
 }
 
 # wait_for_file FILE [SECONDS]: true once FILE exists.

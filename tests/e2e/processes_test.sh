@@ -1,6 +1,7 @@
 # The product's programs are found and ended by file name and path, under
 # Wine's real process list: a copy of the same program started from another
-# folder, or from a subfolder, is left running.
+# folder, or from a subfolder, is left running. Run with the probes of both
+# builds: the sample program is always 64-bit.
 source "$(dirname "$0")/lib.sh"
 e2e_start
 
@@ -97,15 +98,17 @@ for tag in a1 a2; do still_running $tag || ended=$((ended + 1)); done
 [ $ended = 1 ] || fail "$ended of two copies ended"
 pid_of TarnTools.exe "$A" >/dev/null
 
-# Folder clearing: only the folder as spelled by the system, only the
-# programs directly in it, and never the caller itself.
+# Folder clearing: the programs directly in the folder, whatever capitals
+# the folder is given in, and never the caller itself. The probe decides by
+# each process's image path, which a 32-bit probe reads of the 64-bit sample
+# program too (it gets no module list of it).
 start sub "$SUB"
 pid_of TarnTools.exe "$SUB" >/dev/null
-[ "$(probe folder 'C:\TARN\A')" = "result=1" ] || fail "folder in other capitals"
+[ "$(probe folder-unbound 'C:\tarn\a')" = "result=1" ] || fail "unbound folder clearing"
 sleep 0.5
 pid_of TarnTools.exe "$A" >/dev/null
 
-out=$(win 'C:\tarn\a\process_probe.exe' folder 'C:\tarn\a' | tr -d '\r') || true
+out=$(win 'C:\tarn\a\process_probe.exe' folder 'C:\TARN\A' | tr -d '\r') || true
 [ "$out" = "result=1" ] || fail "the caller did not survive clearing its own folder: '$out'"
 [ "$(probe find TarnTools.exe "$A")" = "found=0 pid=0" ] || fail "a program of the folder survived"
 for tag in a1 a2; do

@@ -6,6 +6,7 @@
 //   refused NAME PATH      ends the found process through a handle without
 //                          terminate rights: result=0 ms=N
 //   folder FOLDER          result=1
+//   folder-unbound FOLDER  the same, without the image query: ends nothing
 //   service                result=0
 #include <windows.h>
 
@@ -49,8 +50,10 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("result=%d\n", StopProductService());
         return 0;
     }
-    if (command == L"folder" && argc == 3) {
-        std::printf("result=%d\n", TerminateProcessesInFolder(argv[2]) ? 1 : 0);
+    if ((command == L"folder" || command == L"folder-unbound") && argc == 3) {
+        const bool listed =
+            TerminateProcessesInFolder(argv[2], command == L"folder" ? LateBound() : Unbound());
+        std::printf("result=%d\n", listed ? 1 : 0);
         return 0;
     }
     if (argc != 4) return 2;

@@ -82,10 +82,10 @@ TEST(SameProgramNameTest, IgnoresLetterCaseOnly) {
     EXPECT_FALSE(SameProgramName(L"TarnTools.exe", L"TarnTool.exe"));
 }
 
-TEST(LiesDirectlyInFolderTest, MatchesOnlyTheProgramsOwnFolderAsSpelled) {
+TEST(LiesDirectlyInFolderTest, MatchesOnlyProgramsDirectlyInTheFolderInAnyCase) {
     struct Case {
         const wchar_t* folder;
-        const wchar_t* modulePath;
+        const wchar_t* programPath;
         bool matches;
     };
     const Case cases[] = {
@@ -93,27 +93,40 @@ TEST(LiesDirectlyInFolderTest, MatchesOnlyTheProgramsOwnFolderAsSpelled) {
         {L"C:\\Tarn\\", L"C:\\Tarn\\TarnTools.exe", true},
         {L"C:\\Tarn\\Sub\\..", L"C:\\Tarn\\TarnTools.exe", true},
         {L"C:\\Tarn\\.", L"C:\\Tarn\\TarnTools.exe", true},
-        {L"C:\\tarn", L"C:\\Tarn\\TarnTools.exe", false},
+        // The system may report the path in other capitals than the folder
+        // the installer was given; Windows treats both as one folder.
+        {L"c:\\TARN\\", L"C:\\Tarn\\TarnTools.exe", true},
+        {L"C:\\\u00c4rger", L"C:\\\u00e4RGER\\TarnTools.exe", true},
         {L"C:\\Tarn", L"C:\\Tarn\\Sub\\TarnTools.exe", false},
         {L"C:\\Tarn\\Sub", L"C:\\Tarn\\TarnTools.exe", false},
+        {L"C:\\Tar", L"C:\\Tarn\\TarnTools.exe", false},
         {L"", L"C:\\Tarn\\TarnTools.exe", false},
+        {L"C:\\Tarn", L"C:\\Tarn\\", false},
+        {L"C:\\Tarn", L"", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(LiesDirectlyInFolder(c.folder, L"TarnTools.exe", c.modulePath), c.matches)
-            << c.folder << " / " << c.modulePath;
+        EXPECT_EQ(LiesDirectlyInFolder(c.folder, c.programPath), c.matches)
+            << c.folder << " / " << c.programPath;
     }
 }
 
-TEST(LiesDirectlyInFolderTest, OverLongCombinationsNeverMatch) {
-    // Cut to 259 characters, the joined text would equal this path.
-    const std::wstring folder = L"C:\\" + std::wstring(250, L'a');
-    const std::wstring joined = folder + L"\\TarnTools.exe";
-    const std::wstring cut = joined.substr(0, 259);
-    EXPECT_FALSE(LiesDirectlyInFolder(folder, L"TarnTools.exe", cut));
-    EXPECT_FALSE(LiesDirectlyInFolder(folder, L"TarnTools.exe", joined));
+TEST(LiesDirectlyInFolderTest, ProgramPathsOfUpTo259CharactersTakePart) {
+    const std::wstring name = L"TarnTools.exe";
+    // folderText(n): a folder with its trailing backslash whose program path
+    // is n characters long.
+    auto folderText = [&](size_t n) {
+        return L"C:\\" + std::wstring(n - 4 - name.size(), L'a') + L"\\";
+    };
+    const std::wstring longest = folderText(259);
+    ASSERT_EQ((longest + name).size(), 259u);
+    EXPECT_TRUE(LiesDirectlyInFolder(longest, longest + name));
+    // The same folder given without its trailing backslash.
+    EXPECT_TRUE(LiesDirectlyInFolder(longest.substr(0, longest.size() - 1), longest + name));
 
-    const std::wstring fits = L"C:\\" + std::wstring(240, L'a');
-    EXPECT_TRUE(LiesDirectlyInFolder(fits, L"TarnTools.exe", fits + L"\\TarnTools.exe"));
+    const std::wstring tooLong = folderText(260);
+    EXPECT_FALSE(LiesDirectlyInFolder(tooLong, tooLong + name));
+    // Cut to 259 characters, the joined text would equal this path.
+    EXPECT_FALSE(LiesDirectlyInFolder(tooLong, (tooLong + name).substr(0, 259)));
 }
 
 }  // namespace
