@@ -107,9 +107,12 @@ ProtectedFolders SystemProtectedFolders() {
     };
     for (int csidl : csidls)
         folders.exactFolders.push_back(ShellFolder(csidl));
-    // A 32-bit process is told "Program Files (x86)" for both of these.
+    // A 32-bit process is told "Program Files (x86)" for both program-files
+    // folders, and its common files for both common-files folders; only these
+    // variables name the 64-bit ones.
     folders.exactFolders.push_back(Environment(L"ProgramW6432"));
     folders.exactFolders.push_back(Environment(L"ProgramFiles"));
+    folders.exactFolders.push_back(Environment(L"CommonProgramW6432"));
     folders.exactFolders.push_back(Downloads());
     folders.exactFolders.push_back(SystemTempFolder());
     return folders;

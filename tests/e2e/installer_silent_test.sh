@@ -50,10 +50,25 @@ wait "$HOLDER_PID" || true
 [ "$code" = -102 ] || fail "second instance: $code"
 [ ! -e "$TARGET" ] || fail "a second instance installed"
 
+# An unregistered copy of the product's files, one of its programs running
+# from there: the installation ends it before extracting over it. The sample
+# program is 64-bit, so a 32-bit installer must find it by its image path.
+AIRPLAY='C:\Program Files\TarnTools9\TarnAirPlay.exe'
+mkdir -p "$TARGET"
+cp "$TARN_BUILD_DIR/sample-product/TarnAirPlay.exe" "$TARGET/"
+WIN_TIMEOUT=240 win "$TESTS_DIR/run_exit.exe" "$AIRPLAY" >"$E2E_DIR/airplay.out" 2>&1 &
+for _ in $(seq 50); do
+    [[ $(win "$TESTS_DIR/process_probe.exe" find TarnAirPlay.exe "$AIRPLAY") == found=1* ]] && break
+    sleep 0.2
+done
+
 # A fresh machine: installed, registered, linked, reported.
 start=$(date +%s)
 code=$(silent)
 [ "$code" = 0 ] || fail "fresh silent run: $code"
+for _ in $(seq 50); do grep -q '^exit=' "$E2E_DIR/airplay.out" && break; sleep 0.2; done
+grep -q '^exit=-1 ' "$E2E_DIR/airplay.out" ||
+    fail "the running program was not ended: $(cat "$E2E_DIR/airplay.out")"
 tarn_log "fresh silent installation: $(($(date +%s) - start)) s"
 for file in TarnTools.exe TarnLauncher.exe Uninstall.exe Uninstall.xml source.dat "插件/说明.txt"; do
     [ -f "$TARGET/$file" ] || fail "$file not installed: $(ls "$TARGET" 2>&1)"
@@ -100,7 +115,8 @@ rm -rf "$TARGET"
 mkdir -p "$E2E_DIR/small"
 mount -t tmpfs -o size=8m tmpfs "$E2E_DIR/small" || fail "cannot mount a tmpfs (root needed)"
 MOUNTS+=("$E2E_DIR/small")
-mkdir -p "$E2E_DIR/small/Program Files"
+# The shell gives no program-files folder that does not exist.
+mkdir -p "$E2E_DIR/small/Program Files" "$E2E_DIR/small/Program Files (x86)"
 ln -sfn "$E2E_DIR/small" "$WINEPREFIX/dosdevices/d:"
 # A 32-bit process reads its program-files folder from the 32-bit view, where
 # it is "Program Files (x86)"; the proposal maps that back to the 64-bit

@@ -125,8 +125,7 @@ TEST(LiesDirectlyInFolderTest, ProgramPathsOfUpTo259CharactersTakePart) {
 
     const std::wstring tooLong = folderText(260);
     EXPECT_FALSE(LiesDirectlyInFolder(tooLong, tooLong + name));
-    // Cut to 259 characters, the joined text would equal this path.
-    EXPECT_FALSE(LiesDirectlyInFolder(tooLong, (tooLong + name).substr(0, 259)));
+    EXPECT_FALSE(LiesDirectlyInFolder(tooLong.substr(0, tooLong.size() - 1), tooLong + name));
 }
 
 }  // namespace

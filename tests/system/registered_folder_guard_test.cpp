@@ -84,7 +84,12 @@ TEST(RegisteredFolderGuard, ThisMachinesSystemFoldersAreRefusedEvenWithAPlantedP
         {L"C:\\windows\\temp\\", FolderVerdict::WindowsFolder},
         {profileDir + L"\\", FolderVerdict::UserProfile},
         {profileDir + L"\\Desktop\\", FolderVerdict::ProtectedRoot},
+        // Both program-files folders and their common-files folders, which a
+        // 32-bit process is told about under other names.
         {L"C:\\Program Files\\", FolderVerdict::ProtectedRoot},
+        {L"C:\\Program Files (x86)\\", FolderVerdict::ProtectedRoot},
+        {L"C:\\Program Files\\Common Files\\", FolderVerdict::ProtectedRoot},
+        {L"C:\\Program Files (x86)\\Common Files\\", FolderVerdict::ProtectedRoot},
         {L"C:\\ProgramData", FolderVerdict::ProtectedRoot},
         {L"C:\\users\\Public\\", FolderVerdict::UserProfile},
         {L"C:\\", FolderVerdict::DriveRoot},
