@@ -133,8 +133,10 @@ log_peer_start() {
     fail "the stand-in log service could not listen on 127.0.0.1:80"
 }
 
-# The build under test: 32-bit (i686) or 64-bit (x86_64).
-if grep -q '^CMAKE_CXX_COMPILER:.*i686-w64-mingw32' "$TARN_BUILD_DIR/CMakeCache.txt"; then
+# The build under test, read off its installer's PE header: i686 for a
+# 32-bit program (machine 0x14c), x86_64 otherwise.
+pe_offset=$(od -An -tu4 -j60 -N4 "$SETUP_EXE" | tr -d ' ')
+if [ "$(od -An -tx2 -j$((pe_offset + 4)) -N2 "$SETUP_EXE" | tr -d ' ')" = 014c ]; then
     TARN_TARGET=i686
 else
     TARN_TARGET=x86_64
