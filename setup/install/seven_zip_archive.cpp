@@ -15,6 +15,10 @@ namespace {
 // Large reads: each ReadFile under Wine costs a round trip.
 constexpr std::size_t kReadBufferBytes = 1 << 20;
 
+// The archive's times pass through time_t; a 32-bit one would wrap times
+// after 2038 (the 32-bit build's toolchain asks for the 64-bit one).
+static_assert(sizeof(time_t) == 8, "item times need a 64-bit time_t");
+
 std::optional<FILETIME> EntryTime(int isSet, time_t seconds, long nanoseconds) {
     if (!isSet) return std::nullopt;
     return FileTimeFromUnix(static_cast<std::int64_t>(seconds), nanoseconds);
