@@ -84,6 +84,15 @@ wait_for_file "$PEER/report-1.json" 10 || fail "no report: $(ls "$PEER")"
 # A silent run never looks for earlier generations.
 [ "$(field 1 opttype)" = 2 ] || fail "report opttype: $(cat "$PEER/report-1.json")"
 [ "$(field 1 pccid)" = '"700011"' ] || fail "report source: $(cat "$PEER/report-1.json")"
+# Windows 10 on 64 bits, as a 32-bit installer must see it too.
+[ "$(field 1 pcos)" = '"10.0_0_64"' ] || fail "report system: $(cat "$PEER/report-1.json")"
+# The uninstall entry lives in the 32-bit view, from either build.
+uninstall='Microsoft\Windows\CurrentVersion\Uninstall\TarnTools9_x64'
+win reg query 'HKLM\Software\Wow6432Node\'"$uninstall" /v UninstallString >/dev/null 2>&1 ||
+    fail "no uninstall entry in the 32-bit view"
+if win reg query 'HKLM\Software\'"$uninstall" >/dev/null 2>&1; then
+    fail "the uninstall entry is in the 64-bit view"
+fi
 
 # Over the registered installation: -101 and nothing touched.
 rm "$TARGET/TarnLauncher.exe"
