@@ -44,6 +44,25 @@ tarn_fresh_prefix() {
     tarn_wine_env "$dir"
 }
 
+# tarn_map_log_host BUILD_DIR: inside a network and mount namespace of the
+# caller's own, brings up loopback and makes the log host compiled into that
+# build resolve to 127.0.0.1, where a stand-in log service can listen. The
+# bind mount stays in the namespace; the file behind it can go at once.
+tarn_map_log_host() {
+    local host hosts
+    host=$(sed -n 's/^TARN_LOG_HOST:STRING=//p' "$1/CMakeCache.txt")
+    [ -n "$host" ] || {
+        echo "no log host in $1/CMakeCache.txt" >&2
+        return 1
+    }
+    ip link set lo up || return 1
+    hosts=$(mktemp /tmp/tarn-hosts.XXXXXX)
+    { cat /etc/hosts; echo "127.0.0.1 $host"; } >"$hosts"
+    chmod 644 "$hosts"
+    mount --bind "$hosts" /etc/hosts || return 1
+    rm -f "$hosts"
+}
+
 tarn_log() {
     printf '[%s] %s\n' "$(date +%H:%M:%S)" "$*" >&2
 }

@@ -102,16 +102,7 @@ e2e_private_network() {
     if [ -z "${TARN_E2E_NETNS:-}" ]; then
         exec unshare --net --mount -- env TARN_E2E_NETNS=1 bash "$0" "$@"
     fi
-    ip link set lo up
-    local host hosts
-    host=$(sed -n 's/^TARN_LOG_HOST:STRING=//p' "$TARN_BUILD_DIR/CMakeCache.txt")
-    [ -n "$host" ] || fail "no log host in the build's cache"
-    # Mounts made here stay in this namespace; the file can go at once.
-    hosts=$(mktemp /tmp/tarn-hosts.XXXXXX)
-    { cat /etc/hosts; echo "127.0.0.1 $host"; } >"$hosts"
-    chmod 644 "$hosts"
-    mount --bind "$hosts" /etc/hosts
-    rm -f "$hosts"
+    tarn_map_log_host "$TARN_BUILD_DIR" || fail "the log host cannot be mapped"
 }
 
 # log_peer_start OUT: the stand-in log service on 127.0.0.1:80, where

@@ -27,35 +27,35 @@ class AptSourcesTest(unittest.TestCase):
     def test_deb822_and_one_line_entries(self):
         etc = self.machine({
             "sources.list.d/debian.sources": (
-                "Types: deb\n# a comment\nURIs: http://mirror.example/debian/\n"
+                "Types: deb\n# a comment\nURIs: file:///srv/mirror-a/debian/\n"
                 "Suites: bookworm bookworm-updates\nComponents: main contrib\n"
                 "Signed-By: /usr/share/keyrings/k.gpg\n\n"
-                "Types: deb\nURIs: http://off.example/debian\nSuites: bookworm-security\n"
+                "Types: deb\nURIs: file:///srv/mirror-off/debian\nSuites: bookworm-security\n"
                 "Components: main\nEnabled: no\n\n"
-                "Types: deb\nURIs: http://other.example/node\nSuites: nodistro\n"
+                "Types: deb\nURIs: file:///srv/node\nSuites: nodistro\n"
                 "Components: main\n"),
             "sources.list": (
-                "deb [arch=amd64 signed-by=/k2.gpg] http://sec.example/debian-security "
-                "bookworm-security main\n# deb http://commented.example/debian bookworm main\n"
-                "deb http://no-main.example/debian bookworm non-free\n"),
-            "sources.list.d/old.list.disabled": "deb http://disabled.example/debian bookworm main\n",
+                "deb [arch=amd64 signed-by=/k2.gpg] file:///srv/mirror-b/debian-security "
+                "bookworm-security main\n# deb file:///srv/commented/debian bookworm main\n"
+                "deb file:///srv/no-main/debian bookworm non-free\n"),
+            "sources.list.d/old.list.disabled": "deb file:///srv/disabled/debian bookworm main\n",
         })
         src = run(etc, "src")
         self.assertEqual(src.returncode, 0, src.stderr)
         self.assertEqual(src.stdout.splitlines(), [
-            "deb-src [signed-by=/k2.gpg] http://sec.example/debian-security bookworm-security main",
-            "deb-src [signed-by=/usr/share/keyrings/k.gpg] http://mirror.example/debian bookworm main",
-            "deb-src [signed-by=/usr/share/keyrings/k.gpg] http://mirror.example/debian "
+            "deb-src [signed-by=/k2.gpg] file:///srv/mirror-b/debian-security bookworm-security main",
+            "deb-src [signed-by=/usr/share/keyrings/k.gpg] file:///srv/mirror-a/debian bookworm main",
+            "deb-src [signed-by=/usr/share/keyrings/k.gpg] file:///srv/mirror-a/debian "
             "bookworm-updates main",
         ])
         backports = run(etc, "backports")
         self.assertEqual(backports.stdout.splitlines(), [
-            "deb [signed-by=/usr/share/keyrings/k.gpg] http://mirror.example/debian "
+            "deb [signed-by=/usr/share/keyrings/k.gpg] file:///srv/mirror-a/debian "
             "bookworm-backports main",
         ])
 
     def test_a_machine_without_the_release_fails_plainly(self):
-        etc = self.machine({"sources.list": "deb http://x.example/debian trixie main\n"})
+        etc = self.machine({"sources.list": "deb file:///srv/trixie/debian trixie main\n"})
         for mode in ("src", "backports"):
             result = run(etc, mode)
             self.assertNotEqual(result.returncode, 0)
