@@ -56,6 +56,10 @@ constexpr std::int32_t kExtractionFailed = -105;
 // A silent run whose target folder text is unusable or cannot be created.
 constexpr std::int32_t kBadTargetFolder = -106;
 constexpr std::int32_t kNotPossible = -107;
+// The worker failed to write the uninstall manifest or the registration.
+constexpr std::int32_t kRegistrationFailed = -108;
+// The installation was cancelled (window closed, end of the session).
+constexpr std::int32_t kCancelled = -109;
 }  // namespace exit_codes
 
 // Written on the main thread only; the last store wins.

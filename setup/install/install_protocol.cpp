@@ -5,6 +5,7 @@ namespace tarn {
 std::atomic<HWND> mainWindow{nullptr};
 std::atomic<bool> mainWindowClosing{false};
 std::atomic<float> installProgress{0.0f};
+std::atomic<bool> installCancelRequested{false};
 
 void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
     if (mainWindowClosing.load()) return;

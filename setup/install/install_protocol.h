@@ -15,6 +15,8 @@ constexpr UINT WM_INSTALL_DONE = 1126;
 constexpr UINT WM_SHOW_AGREEMENT = 1127;
 constexpr UINT WM_SHOW_PRIVACY = 1128;
 // Closes the loading box of the up-front removal of earlier generations.
+// wParam: the generations whose folder was refused and which were therefore
+// left registered, one bit per place in RemovalOrder (1 << index).
 constexpr UINT WM_OLD_REMOVAL_DONE = 1129;
 
 constexpr UINT_PTR kBannerTimerId = 2023;
@@ -30,6 +32,9 @@ extern std::atomic<HWND> mainWindow;
 extern std::atomic<bool> mainWindowClosing;
 // Written by the install worker only (and its extraction callback).
 extern std::atomic<float> installProgress;
+// Set by the window thread to stop the installation: the worker stops at the
+// next item or step, rolls back and ends with kInstallCancelled.
+extern std::atomic<bool> installCancelRequested;
 
 // Posts to mainWindow unless the window is closing or not there.
 void PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam);

@@ -11,6 +11,12 @@ namespace tarn {
 constexpr int kInstallSucceeded = 0;
 constexpr int kPayloadCopyFailed = -1;
 constexpr int kExtractionFailed = -3;
+// "Uninstall.xml" could not be written.
+constexpr int kManifestFailed = -4;
+// The product key or the uninstall entry could not be written.
+constexpr int kRegistrationFailed = -5;
+// Stopped on request (closing the window, the end of the session).
+constexpr int kInstallCancelled = -6;
 
 struct InstallTask {
     bool createMenuShortcuts = true;

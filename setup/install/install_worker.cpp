@@ -88,7 +88,9 @@ void RemoveHandedOverGenerations(const InstallTask& task) {
     const GenerationRow* rows = RemovalOrder(count);
     for (size_t i = 0; i < count; ++i) {
         auto found = task.previousVersions.find(rows[i].key);
-        if (found != task.previousVersions.end()) RemoveEarlierGeneration(rows[i], found->second);
+        if (found != task.previousVersions.end()) {
+            (void)RemoveEarlierGeneration(rows[i], found->second);
+        }
     }
 }
 
@@ -107,9 +109,25 @@ void FinishInstallation(const InstallTask& task, const std::wstring& payloadPath
     if (!config.isX86Package) CreateLibraryAliases(false, task.installDir);
 }
 
+// The worker started by StartInstallWorker, and the event it sets once its
+// installation (rollback included) is over; the window thread waits on them.
+UniqueHandle& WorkerThreadHandle() {
+    static UniqueHandle thread;
+    return thread;
+}
+
+UniqueHandle& InstallationOverEvent() {
+    static UniqueHandle event;
+    return event;
+}
+
 unsigned __stdcall WorkerThread(void* task) {
     RunInstallWorker(static_cast<InstallTask*>(task), ::GetModuleHandleW(nullptr));
     return 0;
+}
+
+bool WaitFor(const UniqueHandle& handle, DWORD ms) {
+    return !handle || ::WaitForSingleObject(handle.get(), ms) == WAIT_OBJECT_0;
 }
 
 }  // namespace
@@ -131,6 +149,7 @@ void RunInstallWorker(InstallTask* task, HMODULE payloadModule) {
     if (result == kInstallSucceeded) FinishInstallation(*task, payloadPath);
 
     task->result = result;
+    if (InstallationOverEvent()) ::SetEvent(InstallationOverEvent().get());
     const int outcome = task->previousVersionOutcome;
     // Under way from before the completion message, so that the end of the
     // process can wait for the report that follows it.
@@ -141,10 +160,23 @@ void RunInstallWorker(InstallTask* task, HMODULE payloadModule) {
 }
 
 bool StartInstallWorker(InstallTask* task) {
+    InstallationOverEvent().reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!InstallationOverEvent()) return false;
     const uintptr_t thread = ::_beginthreadex(nullptr, 0, WorkerThread, task, 0, nullptr);
-    if (thread == 0) return false;
-    ::CloseHandle(reinterpret_cast<HANDLE>(thread));
+    if (thread == 0) {
+        InstallationOverEvent().reset();
+        return false;
+    }
+    WorkerThreadHandle().reset(reinterpret_cast<HANDLE>(thread));
     return true;
+}
+
+bool WaitForInstallation(DWORD ms) {
+    return WaitFor(InstallationOverEvent(), ms);
+}
+
+bool WaitForInstallWorker(DWORD ms) {
+    return WaitFor(WorkerThreadHandle(), ms);
 }
 
 }  // namespace tarn

@@ -17,4 +17,12 @@ void RunInstallWorker(InstallTask* task, HMODULE payloadModule);
 // False when the thread could not start; the task is then still the caller's.
 bool StartInstallWorker(InstallTask* task);
 
+// Waits at most ms until the installation of a worker started here is over,
+// its rollback included (its usage report may still be under way). True when
+// no installation runs.
+bool WaitForInstallation(DWORD ms);
+// Waits at most ms until the worker thread started here has ended, its
+// usage report sent. True when none runs.
+bool WaitForInstallWorker(DWORD ms);
+
 }  // namespace tarn

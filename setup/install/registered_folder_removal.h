@@ -4,13 +4,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "system/registered_folder_guard.h"
 
 namespace tarn {
 
-// Deletes the folder tree when the guard allows it. True when it did.
-bool DeleteRegisteredFolder(const std::wstring& folder,
+// Folders that must outlive a removal: the new installation folder and the
+// chosen user-data folder. A registered folder holding one is never deleted.
+using KeptFolders = std::vector<std::wstring>;
+
+// True when folder is one of kept or holds one of them (full forms compared).
+bool HoldsKeptFolder(const std::wstring& folder, const KeptFolders& kept);
+
+// Deletes the folder tree when the guard allows it and it holds no kept
+// folder. True when it did.
+bool DeleteRegisteredFolder(const std::wstring& folder, const KeptFolders& kept = {},
                             const ProtectedFolders& protectedFolders = SystemProtectedFolders());
 
 // Ends every program running from the folder, then deletes the folder tree,

@@ -81,44 +81,61 @@ GenerationDecision CheckEarlierGenerationsQuietly(bool silent, bool noUninstall,
     return GenerationDecision::AskUser;
 }
 
-void RemoveEarlierGeneration(const GenerationRow& row, const std::wstring& folder) {
+bool RemoveEarlierGeneration(const GenerationRow& row, const std::wstring& folder,
+                             const KeptFolders& kept) {
     InstallerConfig& config = Config();
-    // The 8.0 32-bit generation goes first and always supplies the staging
-    // folder; the others only when nothing was staged before them.
-    if (std::wstring(row.key) == L"V8x86" || config.userDataStagingDir.empty()) {
-        config.userDataStagingDir = StageUserData(folder);
-    }
+    // Every generation removed adds what is not staged yet: removed newest
+    // first, the newest generation's item wins.
+    config.userDataStagingDir = StageUserData(folder);
     for (const wchar_t* program : {L"TarnTools.exe", L"TarnService.exe", L"TarnToolsService.exe"}) {
         TerminateRunningProgram(program, folder + program);
     }
     ::Sleep(kProgramsEndedDelayMs);
-    DeleteRegisteredFolder(folder);
+    // A generation whose folder stays keeps its links and keys, so that its
+    // own uninstaller can still remove it.
+    if (!DeleteRegisteredFolder(folder, kept)) return false;
     RemoveGenerationShortcuts(row.shortcutBase, row.menuFolder
                                                     ? std::optional<std::wstring>(row.menuFolder)
                                                     : std::nullopt);
     DeleteUninstallKey(row.uninstallEntry);
     DeleteAppKey(row.appKey);
+    return true;
 }
 
-unsigned __stdcall RemoveEarlierGenerations(void* map) {
-    std::unique_ptr<GenerationMap> generations(static_cast<GenerationMap*>(map));
-    ::Sleep(kRemovalThreadDelayMs);
+unsigned RemoveGenerations(const GenerationMap& generations, const KeptFolders& kept) {
+    unsigned leftRegistered = 0;
     size_t count = 0;
     const GenerationRow* rows = RemovalOrder(count);
     for (size_t i = 0; i < count; ++i) {
-        auto found = generations->find(rows[i].key);
-        if (found != generations->end()) RemoveEarlierGeneration(rows[i], found->second);
+        auto found = generations.find(rows[i].key);
+        if (found == generations.end()) continue;
+        if (!RemoveEarlierGeneration(rows[i], found->second, kept)) leftRegistered |= 1u << i;
     }
-    PostToMainWindow(WM_OLD_REMOVAL_DONE, 0, 0);
+    return leftRegistered;
+}
+
+namespace {
+
+struct RemovalRequest {
+    GenerationMap generations;
+    KeptFolders kept;
+};
+
+unsigned __stdcall RemovalThread(void* parameter) {
+    std::unique_ptr<RemovalRequest> request(static_cast<RemovalRequest*>(parameter));
+    ::Sleep(kRemovalThreadDelayMs);
+    const unsigned leftRegistered = RemoveGenerations(request->generations, request->kept);
+    PostToMainWindow(WM_OLD_REMOVAL_DONE, leftRegistered, 0);
     return 0;
 }
 
-bool StartEarlierGenerationsRemoval(const GenerationMap& map) {
-    auto copy = std::make_unique<GenerationMap>(map);
-    uintptr_t thread =
-        ::_beginthreadex(nullptr, 0, RemoveEarlierGenerations, copy.get(), 0, nullptr);
+}  // namespace
+
+bool StartEarlierGenerationsRemoval(const GenerationMap& map, const KeptFolders& kept) {
+    auto request = std::make_unique<RemovalRequest>(RemovalRequest{map, kept});
+    uintptr_t thread = ::_beginthreadex(nullptr, 0, RemovalThread, request.get(), 0, nullptr);
     if (thread == 0) return false;
-    copy.release();
+    request.release();
     ::CloseHandle(reinterpret_cast<HANDLE>(thread));
     return true;
 }

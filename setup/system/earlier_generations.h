@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "install/registered_folder_removal.h"
 #include "install/registry.h"
 
 namespace tarn {
@@ -41,14 +42,20 @@ GenerationDecision CheckEarlierGenerationsQuietly(bool silent, bool noUninstall,
                                                   GenerationMap& found, GenerationMap& handedOver,
                                                   const RegistryPlaces& places = {});
 
-// Stages its user data, ends its programs, removes its folder (only when the
-// folder passes the registered-folder guard), links and registry keys.
-void RemoveEarlierGeneration(const GenerationRow& row, const std::wstring& folder);
+// Stages its user data (adding only what is not staged yet, so that a newer
+// generation removed before it wins), ends its programs, then removes its
+// folder, links and registry keys. A folder that the registered-folder guard
+// refuses, or that holds a kept folder, stays, and so do the generation's
+// links and keys: false then, and the generation is still registered.
+bool RemoveEarlierGeneration(const GenerationRow& row, const std::wstring& folder,
+                             const KeptFolders& kept = {});
 
-// The removal thread: removes every generation of the map in removal order,
-// then posts WM_OLD_REMOVAL_DONE. Takes ownership of the heap-allocated map.
-unsigned __stdcall RemoveEarlierGenerations(void* map);
-// Starts that thread detached; false when it could not start.
-bool StartEarlierGenerationsRemoval(const GenerationMap& map);
+// Removes every generation of the map in removal order; the generations
+// left registered, one bit per place in RemovalOrder (1 << index).
+unsigned RemoveGenerations(const GenerationMap& generations, const KeptFolders& kept = {});
+
+// Starts a detached thread that runs RemoveGenerations and then posts
+// WM_OLD_REMOVAL_DONE with its answer; false when it could not start.
+bool StartEarlierGenerationsRemoval(const GenerationMap& map, const KeptFolders& kept = {});
 
 }  // namespace tarn

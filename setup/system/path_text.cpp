@@ -31,4 +31,12 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
     return upperA == upperB;
 }
 
+bool IsSameOrInsideFolder(const std::wstring& folder, const std::wstring& path) {
+    const std::wstring outer = WithoutTrailingBackslash(folder);
+    const std::wstring inner = WithoutTrailingBackslash(path);
+    if (outer.empty() || inner.empty() || inner.size() < outer.size()) return false;
+    if (!SamePath(inner.substr(0, outer.size()), outer)) return false;
+    return inner.size() == outer.size() || inner[outer.size()] == L'\\';
+}
+
 }  // namespace tarn

@@ -14,5 +14,8 @@ std::wstring WithoutTrailingBackslash(const std::wstring& folder);
 std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
 // Case-insensitive equality, as Windows compares file names.
 bool SamePath(const std::wstring& a, const std::wstring& b);
+// True when path is folder itself or lies anywhere below it; both in full
+// form, compared regardless of case. An empty text is inside nothing.
+bool IsSameOrInsideFolder(const std::wstring& folder, const std::wstring& path);
 
 }  // namespace tarn

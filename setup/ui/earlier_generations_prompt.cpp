@@ -21,12 +21,7 @@ constexpr int kLoadingBoxHeight = 140;
 
 // Only when no removal thread can start: the same removal, without the box.
 void RemoveHere(const GenerationMap& generations) {
-    size_t count = 0;
-    const GenerationRow* rows = RemovalOrder(count);
-    for (size_t i = 0; i < count; ++i) {
-        auto found = generations.find(rows[i].key);
-        if (found != generations.end()) RemoveEarlierGeneration(rows[i], found->second);
-    }
+    (void)RemoveGenerations(generations);
 }
 
 // Shows the loading box until the removal thread's completion message has
