@@ -7,9 +7,11 @@
 #include "app/installer_config.h"
 #include "app/single_instance.h"
 #include "app/skin_setup.h"
+#include "install/install_transaction.h"
 #include "kit/paint_manager.h"
 #include "report/report_in_flight.h"
 #include "system/handles.h"
+#include "system/work_folder.h"
 #include "ui/main_window.h"
 #include "ui/snap_dpi.h"
 
@@ -53,6 +55,10 @@ int RunInstaller(HINSTANCE instance) {
     if (!com.ok()) return exitCode;
     OleScope ole;
     kit::CPaintManagerUI::SetInstance(instance);
+
+    // An installation that an earlier run left half done (the process ended,
+    // the machine stopped) is undone before anything looks at the machine.
+    RecoverInterruptedInstallation(ExistingSetupWorkFolder());
 
     ParseCommandLine(SplitCommandLine(::GetCommandLineW()), Config());
     SetUpSkin(instance);

@@ -185,7 +185,8 @@ void RunStartChecks(CWndMain& window) {
     } else {
         // The product keeps the folder the user typed; only the hand-over
         // file carries the completed one.
-        WriteUserDataHandoff(target, CompleteWithProductDir(dataText, config.productDirName));
+        task->userDataDir = CompleteWithProductDir(dataText, config.productDirName);
+        WriteUserDataHandoff(target, task->userDataDir);
         task->installDir = target;
         task->oldInstallDir = registered;
         config.installDir = target;
