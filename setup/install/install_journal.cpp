@@ -93,7 +93,8 @@ std::vector<JournalRecord> ParseJournal(const std::string& content) {
         if (!kind || static_cast<int>(parts.size()) != kind->fields + 1) return records;
         JournalRecord record;
         record.kind = kind->kind;
-        for (int i = 0; i < kind->fields; ++i) *Field(record, i) = FromUtf8(parts[i + 1]);
+        for (int i = 0; i < kind->fields; ++i)
+            *Field(record, i) = FromUtf8(parts[i + 1]);
         records.push_back(record);
         start = end + 1;
     }

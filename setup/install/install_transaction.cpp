@@ -77,17 +77,16 @@ void WalkFiles(const std::wstring& folder, const std::wstring& relative, bool re
 void ReturnBackup(const std::wstring& backupDir, const std::wstring& installDir) {
     if (backupDir.empty()) return;
     const std::wstring backup = WithoutTrailingBackslash(backupDir);
-    WalkFiles(backup, std::wstring(), true,
-              [&](const std::wstring& relative, const std::wstring& path) {
-                  const std::wstring original = installDir + relative;
-                  MakeWritable(original);
-                  if (!::MoveFileExW(ExtendedLengthPath(path).c_str(),
-                                     ExtendedLengthPath(original).c_str(),
-                                     MOVEFILE_REPLACE_EXISTING)) {
-                      MakeWritable(path);
-                      ::DeleteFileW(ExtendedLengthPath(path).c_str());
-                  }
-              });
+    WalkFiles(
+        backup, std::wstring(), true, [&](const std::wstring& relative, const std::wstring& path) {
+            const std::wstring original = installDir + relative;
+            MakeWritable(original);
+            if (!::MoveFileExW(ExtendedLengthPath(path).c_str(),
+                               ExtendedLengthPath(original).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+                MakeWritable(path);
+                ::DeleteFileW(ExtendedLengthPath(path).c_str());
+            }
+        });
 }
 
 void RemoveBackup(const std::wstring& backupDir) {
@@ -121,8 +120,7 @@ UniqueHkey OpenPlace(const JournalRecord& record, REGSAM access, bool create) {
     }
     key.reset();
     if (create && ::RegCreateKeyExW(root, record.c.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                    access | view, nullptr, key.put(),
-                                    nullptr) != ERROR_SUCCESS) {
+                                    access | view, nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
         key.reset();
     }
     return key;
@@ -220,8 +218,8 @@ bool InstallTransaction::Begin(const std::wstring& workFolder, const std::wstrin
     begin.a = installDir_;
     begin.b = backupDir_;
     DWORD error = ERROR_SUCCESS;
-    if (!Append(begin) || !::FlushFileBuffers(journal_.get()) || !CreateFolders(installDir_, error) ||
-        !::CreateDirectoryW(backupDir_.c_str(), nullptr)) {
+    if (!Append(begin) || !::FlushFileBuffers(journal_.get()) ||
+        !CreateFolders(installDir_, error) || !::CreateDirectoryW(backupDir_.c_str(), nullptr)) {
         RollBack();
         return false;
     }
@@ -332,9 +330,9 @@ bool InstallTransaction::WillWriteValues(const RegistryPlace& place,
     key.b = std::to_wstring(place.view);
     key.c = place.path;
     UniqueHkey opened;
-    const bool exists = ::RegOpenKeyExW(place.root, place.path.c_str(), 0,
-                                        KEY_QUERY_VALUE | place.view,
-                                        opened.put()) == ERROR_SUCCESS;
+    const bool exists =
+        ::RegOpenKeyExW(place.root, place.path.c_str(), 0, KEY_QUERY_VALUE | place.view,
+                        opened.put()) == ERROR_SUCCESS;
     if (!exists) opened.reset();
     key.d = exists ? L"1" : L"0";
     if (!Append(key)) return false;
@@ -345,9 +343,8 @@ bool InstallTransaction::WillWriteValues(const RegistryPlace& place,
         value.e = L"-";
         value.f.clear();
         DWORD type = 0, size = 0;
-        if (exists &&
-            ::RegQueryValueExW(opened.get(), name.c_str(), nullptr, &type, nullptr, &size) ==
-                ERROR_SUCCESS) {
+        if (exists && ::RegQueryValueExW(opened.get(), name.c_str(), nullptr, &type, nullptr,
+                                         &size) == ERROR_SUCCESS) {
             std::string data(size, '\0');
             if (::RegQueryValueExW(opened.get(), name.c_str(), nullptr, &type,
                                    reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS) {

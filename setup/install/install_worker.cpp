@@ -5,8 +5,8 @@
 #include "app/installer_config.h"
 #include "install/firewall.h"
 #include "install/folder_tree.h"
-#include "install/install_transaction.h"
 #include "install/install_protocol.h"
+#include "install/install_transaction.h"
 #include "install/library_alias.h"
 #include "install/payload.h"
 #include "install/registered_folder_removal.h"
@@ -23,9 +23,9 @@
 #include "system/module_folder.h"
 #include "system/path_text.h"
 #include "system/processes.h"
+#include "system/product_service.h"
 #include "system/work_folder.h"
 #include "text/language_bundle.h"
-#include "system/product_service.h"
 
 namespace tarn {
 namespace {

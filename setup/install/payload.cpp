@@ -22,8 +22,8 @@ PayloadCopy WritePayloadCopy(const std::wstring& path, HMODULE module) {
     const ResourceBytes payload = FindResourceBytes(module, L"7Z", 101);
     if (!payload.empty()) {
         DWORD written = 0;
-        if (!::WriteFile(copy.file.get(), payload.data, static_cast<DWORD>(payload.size),
-                         &written, nullptr) ||
+        if (!::WriteFile(copy.file.get(), payload.data, static_cast<DWORD>(payload.size), &written,
+                         nullptr) ||
             written != payload.size) {
             return {};
         }

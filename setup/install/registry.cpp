@@ -92,12 +92,11 @@ bool WriteUninstallKey(const UninstallInfo& info, const RegistryPlaces& places) 
     UniqueHkey key = OpenOrCreateKey(place.root, place.path, place.view);
     if (!key) return false;
     const InstallerConfig& config = Config();
-    const std::wstring values[] = {info.iconPath,  config.displayName,     info.version,
+    const std::wstring values[] = {info.iconPath,    config.displayName,    info.version,
                                    config.publisher, info.uninstallCommand, config.websiteUrl};
     bool written = true;
     for (size_t i = 0; i < UninstallKeyValueNames().size(); ++i) {
-        written =
-            WriteString(key.get(), UninstallKeyValueNames()[i].c_str(), values[i]) && written;
+        written = WriteString(key.get(), UninstallKeyValueNames()[i].c_str(), values[i]) && written;
     }
     return written;
 }

@@ -140,9 +140,8 @@ private:
     }
 
     HANDLE CreatePart() const {
-        return ::CreateFileW(ExtendedLengthPath(partPath_).c_str(), GENERIC_WRITE,
-                             FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
+        return ::CreateFileW(ExtendedLengthPath(partPath_).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                             nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     }
 
     // Tries the common case first: a folder that is there. Only when that

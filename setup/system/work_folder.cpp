@@ -34,9 +34,8 @@ UniqueSecurityDescriptor PrivateDescriptor() {
 bool OwnedByAdministrators(const std::wstring& folder) {
     PSID owner = nullptr;
     UniqueSecurityDescriptor descriptor;
-    if (::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
-                                &owner, nullptr, nullptr, nullptr,
-                                descriptor.put()) != ERROR_SUCCESS ||
+    if (::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner,
+                                nullptr, nullptr, nullptr, descriptor.put()) != ERROR_SUCCESS ||
         !owner) {
         return false;
     }
