@@ -11,7 +11,6 @@
 #include "kit/paint_manager.h"
 #include "report/report_in_flight.h"
 #include "system/handles.h"
-#include "system/work_folder.h"
 #include "ui/main_window.h"
 #include "ui/snap_dpi.h"
 
@@ -58,7 +57,7 @@ int RunInstaller(HINSTANCE instance) {
 
     // An installation that an earlier run left half done (the process ended,
     // the machine stopped) is undone before anything looks at the machine.
-    RecoverInterruptedInstallation(ExistingSetupWorkFolder());
+    RecoverRecordedInstallation();
 
     ParseCommandLine(SplitCommandLine(::GetCommandLineW()), Config());
     SetUpSkin(instance);

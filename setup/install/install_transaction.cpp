@@ -4,6 +4,7 @@
 
 #include "install/folder_tree.h"
 #include "system/path_text.h"
+#include "system/work_folder.h"
 
 namespace tarn {
 namespace {
@@ -431,6 +432,13 @@ bool RecoverInterruptedInstallation(const std::wstring& workFolder) {
     UndoJournal(ParseJournal(content));
     ::DeleteFileW(path.c_str());
     return true;
+}
+
+bool RecoverRecordedInstallation() {
+    const std::wstring folder = RecordedSetupWorkFolder();
+    const bool recovered = RecoverInterruptedInstallation(folder);
+    ForgetSetupWorkFolder(folder);
+    return recovered;
 }
 
 }  // namespace tarn

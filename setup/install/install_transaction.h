@@ -82,4 +82,8 @@ void UndoJournal(const std::vector<JournalRecord>& records);
 // one. True when there was a journal.
 bool RecoverInterruptedInstallation(const std::wstring& workFolder);
 
+// The same for the work folder an earlier run recorded, which is then
+// removed with its record. True when there was a journal.
+bool RecoverRecordedInstallation();
+
 }  // namespace tarn

@@ -197,8 +197,8 @@ void RunInstallWorker(InstallTask* task, HMODULE payloadModule) {
 
     // An installation that an earlier run left unfinished is undone before
     // anything else is touched.
-    const std::wstring workFolder = SetupWorkFolder();
-    RecoverInterruptedInstallation(workFolder);
+    RecoverRecordedInstallation();
+    const std::wstring workFolder = NewSetupWorkFolder();
 
     StopProductService();
     EndServicePrograms(task->installDir);
@@ -209,8 +209,8 @@ void RunInstallWorker(InstallTask* task, HMODULE payloadModule) {
     }
 
     const int result = InstallPayload(*task, payloadModule, payloadPath, workFolder);
-    // Only while it holds nothing: the journal is gone after either outcome.
-    if (!workFolder.empty()) ::RemoveDirectoryW(workFolder.c_str());
+    // The journal is gone after either outcome.
+    ForgetSetupWorkFolder(workFolder);
     if (result == kInstallSucceeded) FinishInstallation(*task);
 
     task->result = result;

@@ -1,21 +1,28 @@
-// The installer's own folder for what must outlive a run (the installation
-// journal): machine-wide, and writable by Administrators and SYSTEM only, so
-// that no ordinary program can plant a journal for the elevated installer to
-// act on.
+// The folder of one installation's journal. Its name is new for every
+// installation and recorded where only administrators can write (the
+// machine's registry), so that no ordinary program can make the folder
+// first or plant a journal for the elevated installer to act on.
 #pragma once
 
 #include <string>
 
 namespace tarn {
 
-// "<common application data>\TarnTools9Setup\", made with a protected ACL
-// when missing. An existing folder is used only when it is no link and
-// Administrators or SYSTEM own it; its ACL is then set again. A folder that
-// fails that test is emptied and made anew. Empty when there is none.
-std::wstring SetupWorkFolder();
+// Whether text names a work folder as this installer makes them: directly
+// in commonAppData (ending with a backslash), "TarnTools9Setup-" followed by
+// a braced GUID, ending with a backslash.
+bool IsWorkFolderName(const std::wstring& text, const std::wstring& commonAppData);
 
-// The same folder when it is there already (and passes the same test), for
-// looking into it without leaving a folder behind; empty otherwise.
-std::wstring ExistingSetupWorkFolder();
+// Makes "<common application data>\TarnTools9Setup-{GUID}\" with an ACL
+// that lets only Administrators and SYSTEM in, and records it. Empty when
+// either fails (the folder is then removed again).
+std::wstring NewSetupWorkFolder();
+
+// The work folder an earlier run recorded and left, when it is one of ours
+// and no link; empty otherwise.
+std::wstring RecordedSetupWorkFolder();
+
+// Removes the folder (once it is empty) and its record.
+void ForgetSetupWorkFolder(const std::wstring& folder);
 
 }  // namespace tarn

@@ -43,7 +43,6 @@ for name in empty many sample truncated flipped; do stamp "$name"; done
 cp "$TESTS_DIR/tarn_planted.dll" "$WORK/nothing.dll"
 
 programs="$C/ProgramData/Microsoft/Windows/Start Menu/Programs/鹰隼助理"
-journal="$C/ProgramData/TarnTools9Setup"
 
 # hold PATH: keeps the Windows file PATH open, as a running program holds its
 # own files, until release.
@@ -75,7 +74,7 @@ win attrib +r 'C:\Held\f010.txt' >/dev/null
 win attrib +h 'C:\Held\f020.txt' >/dev/null
 echo "the user's notes" >"$C/Held/notes.txt"
 touch -d '2021-03-04 05:06:07' "$C/Held/f030.txt"
-state() { machine_state "$C/Held" "$C/New" "$programs" "$journal" "$TEMP_DIR/resource.7z"; }
+state() { machine_state "$C/Held" "$C/New" "$programs" "$TEMP_DIR/resource.7z"; }
 before=$(state)
 [[ $before == *"$C/Held/Uninstall.xml"* && $before == *"鹰隼助理.lnk"* ]] ||
     fail "the earlier installation is incomplete: $before"
