@@ -93,6 +93,13 @@ int InstallPayload(InstallTask& task, HMODULE payloadModule, const std::wstring&
     // Without its journal nothing could be undone: nothing is changed.
     if (!transaction.Begin(workFolder, task.installDir)) return kExtractionFailed;
     if (Cancelled()) return kInstallCancelled;
+    if (task.writeUserDataHandoff) {
+        DWORD error = ERROR_SUCCESS;
+        const std::wstring handoff = JoinPath(task.installDir, Config().userDataHandoffName);
+        if (transaction.MakeRoomFor(handoff, error)) {
+            WriteUserDataHandoff(task.installDir, task.userDataDir);
+        }
+    }
     {
         // Held until the extraction has read it: nobody may swap it meanwhile.
         PayloadCopy copy = WritePayloadCopy(payloadPath, payloadModule);
