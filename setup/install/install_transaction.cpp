@@ -209,7 +209,7 @@ bool InstallTransaction::Begin(const std::wstring& workFolder, const std::wstrin
     installDir_ = WithTrailingBackslash(installDir);
     wchar_t name[64];
     std::swprintf(name, 64, L"~TarnSetupBackup.%lx.%llx", ::GetCurrentProcessId(),
-                  static_cast<unsigned long long>(::GetTickCount64()));
+                  static_cast<unsigned long long>(::GetTickCount()));
     backupDir_ = installDir_ + name + L'\\';
     journal_.reset(::CreateFileW(journalPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -265,6 +265,18 @@ bool InstallTransaction::CreateFolders(const std::wstring& folder, DWORD& error)
         }
     }
     return true;
+}
+
+bool InstallTransaction::WillWriteNewFile(const std::wstring& part, const std::wstring& path,
+                                          bool& isNew) {
+    isNew = ::GetFileAttributesW(ExtendedLengthPath(path).c_str()) == INVALID_FILE_ATTRIBUTES &&
+            IsMissing(::GetLastError());
+    if (!isNew) return WillWriteTemporary(part);
+    JournalRecord record;
+    record.kind = JournalRecord::Kind::NewFile;
+    record.a = path;
+    record.b = part;
+    return Append(record);
 }
 
 bool InstallTransaction::WillWriteTemporary(const std::wstring& path) {
@@ -400,6 +412,10 @@ void UndoJournal(const std::vector<JournalRecord>& records) {
         switch (it->kind) {
             case JournalRecord::Kind::Temp:
             case JournalRecord::Kind::File:
+                DeleteCreatedFile(it->a);
+                break;
+            case JournalRecord::Kind::NewFile:
+                DeleteCreatedFile(it->b);
                 DeleteCreatedFile(it->a);
                 break;
             case JournalRecord::Kind::Aside:
