@@ -2,7 +2,6 @@
 
 #include <cwchar>
 
-#include "install/folder_tree.h"
 #include "system/path_text.h"
 #include "system/work_folder.h"
 
@@ -318,12 +317,7 @@ bool InstallTransaction::MakeRoomFor(const std::wstring& path, DWORD& error) {
         error = ERROR_WRITE_FAULT;
         return false;
     }
-    const size_t split = record.b.find_last_of(L'\\');
-    const std::wstring parent = record.b.substr(0, split);
-    if (parent != lastBackupParent_ && IsSameOrInsideFolder(backupDir_, parent)) {
-        CreateFolderTree(parent);
-        lastBackupParent_ = parent;
-    }
+    EnsureBackupFolder(record.b.substr(0, record.b.find_last_of(L'\\')));
     // A rename keeps the file's content, times and attributes untouched, and
     // fails while another program holds the file open.
     if (!::MoveFileExW(ExtendedLengthPath(path).c_str(), ExtendedLengthPath(record.b).c_str(), 0)) {
@@ -331,6 +325,16 @@ bool InstallTransaction::MakeRoomFor(const std::wstring& path, DWORD& error) {
         return false;
     }
     return true;
+}
+
+void InstallTransaction::EnsureBackupFolder(const std::wstring& folder) {
+    // Made once each, parents first; only folders inside the backup.
+    if (folder.size() <= backupDir_.size() || !IsSameOrInsideFolder(backupDir_, folder) ||
+        !backupFolders_.insert(folder).second) {
+        return;
+    }
+    EnsureBackupFolder(folder.substr(0, folder.find_last_of(L'\\')));
+    ::CreateDirectoryW(ExtendedLengthPath(folder).c_str(), nullptr);
 }
 
 bool InstallTransaction::WillWriteValues(const RegistryPlace& place,

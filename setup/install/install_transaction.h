@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "install/install_journal.h"
@@ -67,6 +68,7 @@ public:
 private:
     bool Append(const JournalRecord& record);
     std::wstring BackupPathOf(const std::wstring& path);
+    void EnsureBackupFolder(const std::wstring& folder);
     void End();
 
     UniqueFile journal_;
@@ -74,7 +76,7 @@ private:
     std::wstring installDir_;
     std::wstring backupDir_;
     std::vector<JournalRecord> records_;
-    std::wstring lastBackupParent_;
+    std::unordered_set<std::wstring> backupFolders_;
     unsigned outsideCount_ = 0;
 };
 
