@@ -66,6 +66,12 @@ public:
     void HoldLoadingBox(CLoadingBox* box);
     // Forgets the box without closing it (its owner deletes it).
     void ForgetLoadingBox(CLoadingBox* box);
+    // The earlier generations the last up-front removal left registered, one
+    // bit per place in RemovalOrder; cleared by taking them.
+    unsigned TakeRefusedGenerations();
+    // True from the installing page on: a worker was started, or its failure
+    // to start was posted as its completion.
+    bool InstallationStarted() const { return installStarted_; }
 
     // The folder the user picks, ending with a backslash; empty on cancel.
     std::wstring BrowseForFolder(HWND owner);
@@ -92,6 +98,10 @@ private:
     void OnDpiChanged(WPARAM wParam, LPARAM lParam);
     void CreateDesktopShortcutNow();
     void CloseAndQuit();
+    void AskToCancel();
+    void RequestCancel();
+    void StopForSessionEnd();
+    [[noreturn]] void LeaveWithSession();
 
     kit::CControlUI* closeButton_ = nullptr;
     kit::CControlUI* logoName_ = nullptr;
@@ -114,6 +124,12 @@ private:
     kit::CControlUI* percent_ = nullptr;
     kit::CProgressUI* progress_ = nullptr;
     kit::COptionUI* shortcut_ = nullptr;
+    bool installStarted_ = false;
+    // From the worker's start to its completion message.
+    bool installing_ = false;
+    bool cancelRequested_ = false;
+    bool askingToCancel_ = false;
+    unsigned refusedGenerations_ = 0;
 };
 
 }  // namespace tarn
