@@ -11,6 +11,7 @@
 #include "app/single_instance.h"
 #include "app/skin_setup.h"
 #include "install/install_protocol.h"
+#include "install/install_transaction.h"
 #include "install/install_worker.h"
 #include "kit/paint_manager.h"
 #include "system/handles.h"
@@ -85,6 +86,10 @@ int RunInstaller(HINSTANCE instance) {
     if (!com.ok()) return exitCode;
     OleScope ole;
     kit::CPaintManagerUI::SetInstance(instance);
+
+    // An installation that an earlier run left half done (the process ended,
+    // the machine stopped) is undone before anything looks at the machine.
+    RecoverRecordedInstallation();
 
     ParseCommandLine(SplitCommandLine(::GetCommandLineW()), Config());
     SetUpSkin(instance);

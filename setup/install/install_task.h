@@ -21,7 +21,10 @@ constexpr int kInstallCancelled = -6;
 struct InstallTask {
     bool createMenuShortcuts = true;
     std::wstring installDir;     // ends with a backslash
-    std::wstring oldInstallDir;  // an earlier folder to clear first, or empty
+    std::wstring oldInstallDir;  // an earlier folder, removed once the installation succeeded
+    std::wstring userDataDir;    // the chosen user-data folder; no removal may take it
+    // The user-data hand-over file goes into installDir with the installation.
+    bool writeUserDataHandoff = false;
     int previousVersionOutcome = 0;
     // "V8x86", "V8x64", "V7" to the registered folder; handed over only
     // with "/nouninstall".

@@ -4,7 +4,9 @@
 
 #include "app/installer_config.h"
 #include "install/firewall.h"
+#include "install/folder_tree.h"
 #include "install/install_protocol.h"
+#include "install/install_transaction.h"
 #include "install/library_alias.h"
 #include "install/payload.h"
 #include "install/registered_folder_removal.h"
@@ -22,6 +24,8 @@
 #include "system/path_text.h"
 #include "system/processes.h"
 #include "system/product_service.h"
+#include "system/work_folder.h"
+#include "text/language_bundle.h"
 
 namespace tarn {
 namespace {
@@ -50,36 +54,83 @@ void EndServicePrograms(const std::wstring& installDir) {
     }
 }
 
-// Steps from the payload copy to the registration; the result decides the
-// installation.
-int InstallPayload(InstallTask& task, HMODULE payloadModule, const std::wstring& payloadPath) {
-    const InstallerConfig& config = Config();
+bool Cancelled() {
+    return installCancelRequested.load();
+}
+
+// "Uninstall.xml" under a temporary name first, then in place of the
+// earlier one, which the transaction sets aside.
+bool PlaceManifest(InstallTransaction& transaction, const std::wstring& installDir) {
+    const std::wstring path = installDir + L"Uninstall.xml";
+    const std::wstring part = path + L".tarn-part";
+    DWORD error = ERROR_SUCCESS;
+    if (!transaction.WillWriteTemporary(part) ||
+        !WriteUninstallManifest(part, ExtractedFiles(), ExtractedFolders())) {
+        return false;
+    }
+    return transaction.MakeRoomFor(path, error) && ::MoveFileExW(part.c_str(), path.c_str(), 0);
+}
+
+bool WriteRegistration(InstallTransaction& transaction, const std::wstring& installDir) {
+    if (!transaction.WillWriteValues(AppKeyPlace(), AppKeyValueNames()) ||
+        !transaction.WillWriteValues(UninstallKeyPlace(), UninstallKeyValueNames())) {
+        return false;
+    }
+    UninstallInfo info = NewUninstallInfo();
+    FillUninstallInfo(info, installDir);
+    info.version = Config().version;
+    return WriteAppKey(info) && WriteUninstallKey(info);
+}
+
+// Steps from the payload copy to the registration, as one transaction: the
+// result decides the installation, and anything but success leaves the
+// machine as it was.
+int InstallPayload(InstallTask& task, HMODULE payloadModule, const std::wstring& payloadPath,
+                   const std::wstring& workFolder) {
     ::DeleteFileW(payloadPath.c_str());
     installProgress.store(0.0f);
+    InstallTransaction transaction;
+    // Without its journal nothing could be undone: nothing is changed.
+    if (!transaction.Begin(workFolder, task.installDir)) return kExtractionFailed;
+    if (Cancelled()) return kInstallCancelled;
+    if (task.writeUserDataHandoff) {
+        DWORD error = ERROR_SUCCESS;
+        const std::wstring handoff = JoinPath(task.installDir, Config().userDataHandoffName);
+        if (transaction.MakeRoomFor(handoff, error)) {
+            WriteUserDataHandoff(task.installDir, task.userDataDir);
+        }
+    }
     {
         // Held until the extraction has read it: nobody may swap it meanwhile.
         PayloadCopy copy = WritePayloadCopy(payloadPath, payloadModule);
         if (!copy) return kPayloadCopyFailed;
         AdvanceInstallProgress(5.0f);
         PCallBack listener;
-        if (ExtractPayload(copy, task.installDir, listener) != 0) return kExtractionFailed;
+        if (ExtractPayload(copy, task.installDir, listener, &transaction) != 0) {
+            return Cancelled() ? kInstallCancelled : kExtractionFailed;
+        }
     }
-    WriteUninstallManifest(task.installDir + L"Uninstall.xml", ExtractedFiles(),
-                           ExtractedFolders());
+    if (Cancelled()) return kInstallCancelled;
+    if (!PlaceManifest(transaction, task.installDir)) return kManifestFailed;
     {
         ComScope com(COINIT_APARTMENTTHREADED);
         if (task.createMenuShortcuts) {
             AdvanceInstallProgress(5.0f);
-            CreateStartMenuShortcuts(task.installDir);
+            CreateStartMenuShortcuts(task.installDir, SystemShell(), LookupText, &transaction);
         }
     }
+    if (Cancelled()) return kInstallCancelled;
     AdvanceInstallProgress(5.0f);
-    UninstallInfo info = NewUninstallInfo();
-    FillUninstallInfo(info, task.installDir);
-    info.version = config.version;
-    WriteAppKey(info);
-    WriteUninstallKey(info);
+    if (!WriteRegistration(transaction, task.installDir)) return kRegistrationFailed;
+    if (Cancelled()) return kInstallCancelled;
+    if (!transaction.Commit()) return kRegistrationFailed;
     return kInstallSucceeded;
+}
+
+// What no removal after the installation may take: the new installation
+// and the user's data.
+KeptFolders KeptBy(const InstallTask& task) {
+    return {task.installDir, task.userDataDir};
 }
 
 void RemoveHandedOverGenerations(const InstallTask& task) {
@@ -89,22 +140,36 @@ void RemoveHandedOverGenerations(const InstallTask& task) {
     for (size_t i = 0; i < count; ++i) {
         auto found = task.previousVersions.find(rows[i].key);
         if (found != task.previousVersions.end()) {
-            (void)RemoveEarlierGeneration(rows[i], found->second);
+            (void)RemoveEarlierGeneration(rows[i], found->second, KeptBy(task));
         }
     }
 }
 
-void FinishInstallation(const InstallTask& task, const std::wstring& payloadPath) {
+// Data staged in this run, or left staged by an earlier run that did not
+// succeed; empty when there is none.
+std::wstring StagedUserData() {
+    const std::wstring& staged = Config().userDataStagingDir;
+    if (!staged.empty()) return staged;
+    const std::wstring left = UserDataStagingFolder();
+    return PathExists(left) ? left : std::wstring();
+}
+
+void FinishInstallation(const InstallTask& task) {
     const InstallerConfig& config = Config();
+    // The earlier folder goes only now that the new installation stands.
+    if (!task.oldInstallDir.empty()) DeleteRegisteredFolder(task.oldInstallDir, KeptBy(task));
     RemoveHandedOverGenerations(task);
     installProgress.store(100.0f);
     PostInstallProgress();
-    ::DeleteFileW(payloadPath.c_str());
     WriteSourceFile(task.installDir);
     const std::wstring airPlay = task.installDir + config.airPlayName + L".exe";
     if (FileExists(airPlay)) AddFirewallException(airPlay, config.airPlayName);
-    if (!config.userDataStagingDir.empty()) {
-        RestoreUserData(config.userDataStagingDir, task.installDir);
+    const std::wstring staged = StagedUserData();
+    if (!staged.empty()) {
+        RestoreUserData(staged, task.installDir);
+        // Restored once; staged data stays only while no installation has
+        // taken it.
+        DeleteFolderTree(staged);
     }
     if (!config.isX86Package) CreateLibraryAliases(false, task.installDir);
 }
@@ -137,16 +202,23 @@ void RunInstallWorker(InstallTask* task, HMODULE payloadModule) {
     PostInstallProgress();
     const std::wstring payloadPath = SystemTempFolder() + Config().payloadTempName;
 
+    // An installation that an earlier run left unfinished is undone before
+    // anything else is touched.
+    RecoverRecordedInstallation();
+    const std::wstring workFolder = NewSetupWorkFolder();
+
     StopProductService();
     EndServicePrograms(task->installDir);
     if (!task->oldInstallDir.empty()) {
-        EndAndDeleteRegisteredFolder(task->oldInstallDir);
+        EndRegisteredFolderPrograms(task->oldInstallDir);
     } else {
         TerminateProcessesInFolder(task->installDir);
     }
 
-    const int result = InstallPayload(*task, payloadModule, payloadPath);
-    if (result == kInstallSucceeded) FinishInstallation(*task, payloadPath);
+    const int result = InstallPayload(*task, payloadModule, payloadPath, workFolder);
+    // The journal is gone after either outcome.
+    ForgetSetupWorkFolder(workFolder);
+    if (result == kInstallSucceeded) FinishInstallation(*task);
 
     task->result = result;
     if (InstallationOverEvent()) ::SetEvent(InstallationOverEvent().get());

@@ -8,29 +8,35 @@ namespace tarn {
 
 PayloadCopy WritePayloadCopy(const std::wstring& path, HMODULE module) {
     PayloadCopy copy;
-    // Others may read, never write or delete, until the extraction is done;
-    // DELETE lets the holder remove the file through this handle.
+    // Others may read, never write or delete, until the extraction is done.
+    // The file goes with its last handle, whatever the outcome, also when
+    // the process is ended half way.
     copy.file.reset(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
-                                  FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr));
+                                  FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     if (!copy.file) return {};
     copy.path = path;
     // Straight from the mapped image: the payload never passes the heap. A
-    // missing resource or a short write shows as a failed extraction.
+    // missing resource shows as a failed extraction; a short write (a full
+    // disk) is a failed copy.
     const ResourceBytes payload = FindResourceBytes(module, L"7Z", 101);
     if (!payload.empty()) {
         DWORD written = 0;
-        ::WriteFile(copy.file.get(), payload.data, static_cast<DWORD>(payload.size), &written,
-                    nullptr);
+        if (!::WriteFile(copy.file.get(), payload.data, static_cast<DWORD>(payload.size), &written,
+                         nullptr) ||
+            written != payload.size) {
+            return {};
+        }
     }
     return copy;
 }
 
-int ExtractPayload(const PayloadCopy& copy, const std::wstring& folder,
-                   ProgressCallback& listener) {
+int ExtractPayload(const PayloadCopy& copy, const std::wstring& folder, ProgressCallback& listener,
+                   InstallTransaction* transaction) {
     if (!copy) return ERROR_OPEN_FAILED;
     SevenZipExtractor extractor;
     extractor.SetArchiveFile(copy.file.get(), copy.path);
+    extractor.SetTransaction(transaction);
     return extractor.Extract(folder, listener);
 }
 
@@ -60,6 +66,9 @@ bool PCallBack::OnItemStart(const std::wstring& folder, const std::wstring& item
         installProgress.store(ProgressAfterItems(startProgress_, itemsDone_, itemCount_));
         PostInstallProgress();
     }
+    // Asked for by the window (closing it, the end of the session): the
+    // extraction stops before this item and the installation rolls back.
+    if (installCancelRequested.load()) return false;
     (isFolder ? ExtractedFolders() : ExtractedFiles()).push_back(folder + itemPath);
     return true;
 }

@@ -23,22 +23,27 @@ struct PayloadCopy {
 };
 
 // Creates or truncates the file and writes the payload resource of module
-// into it in one write from the loaded image. Empty when the file cannot be
-// created; a missing resource leaves an empty file.
+// into it in one write from the loaded image. The file is deleted when the
+// copy is dropped (or the process ends). Empty when the file cannot be
+// created or takes fewer bytes than the payload has; a missing resource
+// leaves an empty file.
 [[nodiscard]] PayloadCopy WritePayloadCopy(const std::wstring& path,
                                            HMODULE module = ::GetModuleHandleW(nullptr));
 
-// Extracts the whole archive into folder through the copy's handle; 0 on
-// success, otherwise the first failure's code.
+// Extracts the whole archive into folder through the copy's handle, each
+// change journalled in transaction when one is given; 0 on success,
+// otherwise the first failure's code.
 [[nodiscard]] int ExtractPayload(const PayloadCopy& copy, const std::wstring& folder,
-                                 ProgressCallback& listener);
+                                 ProgressCallback& listener,
+                                 InstallTransaction* transaction = nullptr);
 
 // Full paths of what the extraction wrote, in archive order.
 std::vector<std::wstring>& ExtractedFiles();
 std::vector<std::wstring>& ExtractedFolders();
 
 // The installer's listener: advances installProgress by 60/n per item and
-// records every item in the extracted lists.
+// records every item in the extracted lists; stops the extraction once a
+// cancellation is requested.
 class PCallBack : public ProgressCallback {
 public:
     bool OnItemCount(std::uint32_t count) override;

@@ -32,6 +32,13 @@ bool DeleteRegisteredFolder(const std::wstring& folder, const KeptFolders& kept,
     return true;
 }
 
+bool EndRegisteredFolderPrograms(const std::wstring& folder,
+                                 const ProtectedFolders& protectedFolders) {
+    if (!IsRegisteredFolderSafeToClear(folder, protectedFolders)) return false;
+    TerminateProcessesInFolder(folder);
+    return true;
+}
+
 bool EndAndDeleteRegisteredFolder(const std::wstring& folder,
                                   const ProtectedFolders& protectedFolders) {
     if (!IsRegisteredFolderSafeToClear(folder, protectedFolders)) return false;

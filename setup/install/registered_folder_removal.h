@@ -22,6 +22,12 @@ bool HoldsKeptFolder(const std::wstring& folder, const KeptFolders& kept);
 bool DeleteRegisteredFolder(const std::wstring& folder, const KeptFolders& kept = {},
                             const ProtectedFolders& protectedFolders = SystemProtectedFolders());
 
+// Ends every program running from the folder when the guard allows it. True
+// when it did.
+bool EndRegisteredFolderPrograms(
+    const std::wstring& folder,
+    const ProtectedFolders& protectedFolders = SystemProtectedFolders());
+
 // Ends every program running from the folder, then deletes the folder tree,
 // when the guard allows it. True when it did.
 bool EndAndDeleteRegisteredFolder(

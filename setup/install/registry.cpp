@@ -55,26 +55,50 @@ void FillUninstallInfo(UninstallInfo& info, const std::wstring& folder) {
     info.uninstallCommand = folder + Config().uninstallerExeName;
 }
 
+RegistryPlace AppKeyPlace(const RegistryPlaces& places) {
+    return {places.user, 0, places.userSoftware + Config().productRegKey};
+}
+
+RegistryPlace UninstallKeyPlace(const RegistryPlaces& places) {
+    return {places.machine, KEY_WOW64_32KEY, places.uninstall + Config().productRegKey};
+}
+
+const std::vector<std::wstring>& AppKeyValueNames() {
+    static const std::vector<std::wstring> names = {L"AppPath", L"Version"};
+    return names;
+}
+
+const std::vector<std::wstring>& UninstallKeyValueNames() {
+    static const std::vector<std::wstring> names = {L"DisplayIcon",     L"DisplayName",
+                                                    L"DisplayVersion",  L"Publisher",
+                                                    L"UninstallString", L"URLInfoAbout"};
+    return names;
+}
+
 bool WriteAppKey(const UninstallInfo& info, const RegistryPlaces& places) {
-    UniqueHkey key = OpenOrCreateKey(places.user, places.userSoftware + Config().productRegKey, 0);
+    const RegistryPlace place = AppKeyPlace(places);
+    UniqueHkey key = OpenOrCreateKey(place.root, place.path, place.view);
     if (!key) return false;
-    WriteString(key.get(), L"AppPath", info.installDir);
-    WriteString(key.get(), L"Version", info.version);
-    return true;
+    const std::wstring values[] = {info.installDir, info.version};
+    bool written = true;
+    for (size_t i = 0; i < AppKeyValueNames().size(); ++i) {
+        written = WriteString(key.get(), AppKeyValueNames()[i].c_str(), values[i]) && written;
+    }
+    return written;
 }
 
 bool WriteUninstallKey(const UninstallInfo& info, const RegistryPlaces& places) {
-    UniqueHkey key =
-        OpenOrCreateKey(places.machine, places.uninstall + Config().productRegKey, KEY_WOW64_32KEY);
+    const RegistryPlace place = UninstallKeyPlace(places);
+    UniqueHkey key = OpenOrCreateKey(place.root, place.path, place.view);
     if (!key) return false;
     const InstallerConfig& config = Config();
-    WriteString(key.get(), L"DisplayIcon", info.iconPath);
-    WriteString(key.get(), L"DisplayName", config.displayName);
-    WriteString(key.get(), L"DisplayVersion", info.version);
-    WriteString(key.get(), L"Publisher", config.publisher);
-    WriteString(key.get(), L"UninstallString", info.uninstallCommand);
-    WriteString(key.get(), L"URLInfoAbout", config.websiteUrl);
-    return true;
+    const std::wstring values[] = {info.iconPath,    config.displayName,    info.version,
+                                   config.publisher, info.uninstallCommand, config.websiteUrl};
+    bool written = true;
+    for (size_t i = 0; i < UninstallKeyValueNames().size(); ++i) {
+        written = WriteString(key.get(), UninstallKeyValueNames()[i].c_str(), values[i]) && written;
+    }
+    return written;
 }
 
 std::wstring ReadAppPath(const std::wstring& keyName, const RegistryPlaces& places) {

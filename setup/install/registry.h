@@ -6,6 +6,9 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
+
+#include "install/install_transaction.h"
 
 namespace tarn {
 
@@ -30,11 +33,19 @@ UninstallInfo NewUninstallInfo();
 // Sets the folder, and the launcher and uninstaller paths inside it.
 void FillUninstallInfo(UninstallInfo& info, const std::wstring& folder);
 
+// Where WriteAppKey and WriteUninstallKey write, and the names of the values
+// they write, for the installation's journal.
+RegistryPlace AppKeyPlace(const RegistryPlaces& places = {});
+RegistryPlace UninstallKeyPlace(const RegistryPlaces& places = {});
+const std::vector<std::wstring>& AppKeyValueNames();
+const std::vector<std::wstring>& UninstallKeyValueNames();
+
 // "AppPath" and "Version" below Software\<productRegKey> of the user. False
-// only when the key can be neither opened nor created.
+// when the key can be neither opened nor created, or a value not written.
 bool WriteAppKey(const UninstallInfo& info, const RegistryPlaces& places = {});
 // The six values of the uninstall entry <productRegKey>, in their order;
-// other values in the key stay. False only when the key is unavailable.
+// other values in the key stay. False when the key is unavailable or a
+// value not written.
 bool WriteUninstallKey(const UninstallInfo& info, const RegistryPlaces& places = {});
 // "AppPath" below Software\<keyName> of the user; empty when missing, not a
 // REG_SZ or too long for a path.

@@ -14,6 +14,8 @@
 
 namespace tarn {
 
+class InstallTransaction;
+
 // Told of each step of an extraction, on the extracting thread. The base
 // answers accept everything and ignore the rest.
 class ProgressCallback {
@@ -138,6 +140,9 @@ public:
     // The archive read through file, which the caller keeps open until
     // Extract returns; path is only what the listener is told.
     void SetArchiveFile(HANDLE file, const std::wstring& path);
+    // Journals every change in transaction (files in the way are set aside,
+    // not deleted); without one, files in the way are replaced.
+    void SetTransaction(InstallTransaction* transaction);
 
     // Every item into folder; 0 or the code (ExtractError) of the first
     // failure. Raises OnItemCount (OnItemList when asked) and OnTotal, then
@@ -150,6 +155,7 @@ public:
 private:
     std::wstring path_;
     HANDLE borrowed_ = INVALID_HANDLE_VALUE;
+    InstallTransaction* transaction_ = nullptr;
     DWORD systemError_ = ERROR_SUCCESS;
 };
 

@@ -1,28 +1,14 @@
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include "install/decode_ahead.h"
 #include "install/extraction_rules.h"
 #include "install/folder_tree.h"
+#include "install/install_transaction.h"
 #include "install/seven_zip.h"
+#include "system/path_text.h"
 
 namespace tarn {
 namespace {
-
-// The shell's deletion, as an installer replaces a file: silently and not
-// into the recycle bin (which Wine maps to the Linux trash).
-// 0 on success, otherwise the shell's code.
-int DeleteWithShell(const std::wstring& path) {
-    const std::wstring from = path + L'\0';
-    SHFILEOPSTRUCTW operation = {};
-    operation.wFunc = FO_DELETE;
-    operation.pFrom = from.c_str();
-    operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;
-    const int result = ::SHFileOperationW(&operation);
-    if (result == 0 && operation.fAnyOperationsAborted) return ERROR_CANCELLED;
-    return result;
-}
 
 // The folder helpers split paths at backslashes only.
 std::wstring BackslashesOnly(std::wstring path) {
@@ -37,15 +23,30 @@ std::wstring ParentOf(const std::wstring& path) {
     return at == std::wstring::npos ? std::wstring() : path.substr(0, at);
 }
 
+// Where a file item is written until it is complete and its checksum known.
+constexpr wchar_t kPartSuffix[] = L".tarn-part";
+
 // Creates, writes and finishes the items one after another, raising the
-// listener's events; every step answers None or the reason it failed.
+// listener's events; every step answers None or the reason it failed. A
+// file is written under a temporary name beside its own and takes its name
+// only once complete, so no partial file ever stands under an item's name.
 class ItemWriter {
 public:
-    ItemWriter(const std::wstring& root, ProgressCallback& listener, DWORD& systemError)
+    ItemWriter(const std::wstring& root, ProgressCallback& listener, DWORD& systemError,
+               InstallTransaction* transaction)
         : root_(root),
           diskRoot_(BackslashesOnly(root)),
           listener_(listener),
-          systemError_(systemError) {}
+          systemError_(systemError),
+          transaction_(transaction) {}
+    ItemWriter(const ItemWriter&) = delete;
+    ItemWriter& operator=(const ItemWriter&) = delete;
+    // An item left unfinished by a failure leaves no temporary file.
+    ~ItemWriter() {
+        if (!file_) return;
+        file_.reset();
+        ::DeleteFileW(ExtendedLengthPath(partPath_).c_str());
+    }
 
     [[nodiscard]] bool active() const { return active_; }
 
@@ -98,7 +99,15 @@ public:
                               item_.written ? &*item_.written : nullptr);
             }
             file_.reset();
-            if (item_.readOnly) ::SetFileAttributesW(fullPath_.c_str(), FILE_ATTRIBUTE_READONLY);
+            const ExtractError placed = PlaceFile();
+            if (placed != ExtractError::None) {
+                ::DeleteFileW(ExtendedLengthPath(partPath_).c_str());
+                return placed;
+            }
+            if (item_.readOnly) {
+                ::SetFileAttributesW(ExtendedLengthPath(fullPath_).c_str(),
+                                     FILE_ATTRIBUTE_READONLY);
+            }
         }
         if (!listener_.OnItemCheck(itemPath_, written_)) return ExtractError::CheckRefused;
         listener_.OnItemDone(itemPath_, written_);
@@ -112,12 +121,16 @@ private:
         return error;
     }
 
-    ExtractError MakeFolder(const std::wstring& folder) {
+    // Every missing folder along the path, each one journalled first.
+    bool CreateFolders(const std::wstring& folder) {
+        if (transaction_) return transaction_->CreateFolders(folder, systemError_);
         const FolderTreeResult made = CreateFolderTree(folder);
-        if (made.failed()) {
-            systemError_ = made.error;
-            return ExtractError::FolderFailed;
-        }
+        if (made.failed()) systemError_ = made.error;
+        return !made.failed();
+    }
+
+    ExtractError MakeFolder(const std::wstring& folder) {
+        if (!CreateFolders(folder)) return ExtractError::FolderFailed;
         const DWORD attributes = ::GetFileAttributesW(folder.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
             systemError_ = ERROR_ALREADY_EXISTS;
@@ -126,49 +139,55 @@ private:
         return ExtractError::None;
     }
 
-    HANDLE CreateNew() const {
-        return ::CreateFileW(fullPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE CreatePart() const {
+        return ::CreateFileW(ExtendedLengthPath(partPath_).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                             nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     }
 
-    // Tries the common case first: a new file in a folder that is there.
-    // Only when that fails are the parents made or the old file deleted.
+    // Tries the common case first: a folder that is there. Only when that
+    // fails are the parents made.
     ExtractError CreateItemFile() {
-        file_.reset(CreateNew());
+        partPath_ = fullPath_ + kPartSuffix;
+        if (transaction_ && !transaction_->WillWriteTemporary(partPath_)) {
+            systemError_ = ERROR_WRITE_FAULT;
+            return ExtractError::CreateFailed;
+        }
+        file_.reset(CreatePart());
         if (file_) return ExtractError::None;
-        DWORD error = ::GetLastError();
-        if (error == ERROR_PATH_NOT_FOUND) {
-            const FolderTreeResult made = CreateFolderTree(ParentOf(fullPath_));
-            if (made.failed()) {
-                systemError_ = made.error;
-                return ExtractError::FolderFailed;
+        if (::GetLastError() != ERROR_PATH_NOT_FOUND) return Failure(ExtractError::CreateFailed);
+        if (!CreateFolders(ParentOf(fullPath_))) return ExtractError::FolderFailed;
+        file_.reset(CreatePart());
+        if (file_) return ExtractError::None;
+        return Failure(ExtractError::CreateFailed);
+    }
+
+    // Gives the finished file its name. A file standing there is set aside
+    // by the transaction (or, without one, replaced); one held open by
+    // another program, or a folder of that name, fails the item.
+    ExtractError PlaceFile() {
+        const std::wstring part = ExtendedLengthPath(partPath_);
+        const std::wstring full = ExtendedLengthPath(fullPath_);
+        DWORD flags = MOVEFILE_REPLACE_EXISTING;
+        if (transaction_) {
+            if (!transaction_->MakeRoomFor(fullPath_, systemError_)) {
+                return systemError_ == ERROR_ALREADY_EXISTS ? ExtractError::CreateFailed
+                                                            : ExtractError::DeleteFailed;
             }
-            file_.reset(CreateNew());
-            if (file_) return ExtractError::None;
-            error = ::GetLastError();
+            flags = 0;
+        } else {
+            const DWORD attributes = ::GetFileAttributesW(full.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                systemError_ = ERROR_ALREADY_EXISTS;
+                return ExtractError::CreateFailed;
+            }
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+                ::SetFileAttributesW(full.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+            }
         }
-        const DWORD attributes = ::GetFileAttributesW(fullPath_.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) {
-            systemError_ = error;
-            return ExtractError::CreateFailed;
+        if (!::MoveFileExW(part.c_str(), full.c_str(), flags)) {
+            return Failure(ExtractError::DeleteFailed);
         }
-        // A folder of that name is never deleted to make room for a file.
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            systemError_ = ERROR_ALREADY_EXISTS;
-            return ExtractError::CreateFailed;
-        }
-        // A read-only file, left by an earlier extraction, is replaced too.
-        if (attributes & FILE_ATTRIBUTE_READONLY) {
-            ::SetFileAttributesW(fullPath_.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-        }
-        if (const int result = DeleteWithShell(fullPath_); result != 0) {
-            systemError_ = static_cast<DWORD>(result);
-            return ExtractError::DeleteFailed;
-        }
-        file_.reset(CreateNew());
-        if (file_) return ExtractError::None;
-        return Failure(::GetLastError() == ERROR_FILE_EXISTS ? ExtractError::DeleteFailed
-                                                             : ExtractError::CreateFailed);
+        return ExtractError::None;
     }
 
     const std::wstring root_;  // as the listener is told it
@@ -178,6 +197,8 @@ private:
     ArchiveItem item_;
     std::wstring itemPath_;
     std::wstring fullPath_;
+    std::wstring partPath_;
+    InstallTransaction* transaction_;
     UniqueFile file_;
     std::uint64_t written_ = 0;
     std::uint64_t totalWritten_ = 0;
@@ -241,6 +262,10 @@ void SevenZipExtractor::SetArchivePath(const std::wstring& path) {
     borrowed_ = INVALID_HANDLE_VALUE;
 }
 
+void SevenZipExtractor::SetTransaction(InstallTransaction* transaction) {
+    transaction_ = transaction;
+}
+
 void SevenZipExtractor::SetArchiveFile(HANDLE file, const std::wstring& path) {
     path_ = path;
     borrowed_ = file ? file : INVALID_HANDLE_VALUE;
@@ -267,7 +292,7 @@ int SevenZipExtractor::Extract(const std::wstring& folder, ProgressCallback& lis
 
     DecodeAhead decoder(archive);
     if (!decoder.Start()) return static_cast<int>(ExtractError::NoThread);
-    ItemWriter writer(ExtractionFolderText(folder), listener, systemError_);
+    ItemWriter writer(ExtractionFolderText(folder), listener, systemError_, transaction_);
     error = WriteItems(decoder, writer);
     // The decoder must be gone before the archive it reads.
     decoder.Stop();

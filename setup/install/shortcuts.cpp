@@ -6,6 +6,7 @@
 
 #include "app/installer_config.h"
 #include "install/folder_tree.h"
+#include "install/install_transaction.h"
 #include "install/shell_link.h"
 #include "install/shortcut_names.h"
 #include "system/file_presence.h"
@@ -26,23 +27,38 @@ void RemoveMenuFolder(const std::wstring& programs, const std::wstring& menuName
     ::RemoveDirectoryW(menu.c_str());
 }
 
+// A link made within a transaction: a link of that name is set aside first,
+// and one that cannot be set aside is left as it is.
+void CreateJournalledShortcut(const std::wstring& linkName, const std::wstring& target,
+                              const std::wstring& folder, InstallTransaction* transaction) {
+    DWORD error = ERROR_SUCCESS;
+    if (transaction && !transaction->MakeRoomFor(JoinPath(folder, linkName), error)) return;
+    CreateShortcut(linkName, target, std::wstring(), folder);
+}
+
 }  // namespace
 
 void CreateStartMenuShortcuts(const std::wstring& installDir, const ShellAccess& shell,
-                              TextLookup text) {
+                              TextLookup text, InstallTransaction* transaction) {
     const InstallerConfig& config = Config();
     const std::wstring programs = shell.SpecialFolder(CSIDL_COMMON_PROGRAMS);
     if (programs.empty()) return;
     const std::wstring menu = JoinPath(programs, config.displayName) + L"\\";
-    CreateFolderTree(menu);
-    CreateShortcut(LauncherLinkName(config.displayName, config.isX86Package),
-                   JoinPath(installDir, config.launcherExeName), std::wstring(), menu);
+    DWORD error = ERROR_SUCCESS;
+    if (transaction) {
+        if (!transaction->CreateFolders(menu, error)) return;
+    } else {
+        CreateFolderTree(menu);
+    }
+    CreateJournalledShortcut(LauncherLinkName(config.displayName, config.isX86Package),
+                             JoinPath(installDir, config.launcherExeName), menu, transaction);
     // Without its bundle text the uninstaller's link would take the launcher
     // link's name and replace it.
     const std::wstring uninstallText = text(L"UNINSTALL");
     if (uninstallText.empty()) return;
-    CreateShortcut(UninstallerLinkName(uninstallText, config.displayName, config.isX86Package),
-                   JoinPath(installDir, config.uninstallerExeName), std::wstring(), menu);
+    CreateJournalledShortcut(
+        UninstallerLinkName(uninstallText, config.displayName, config.isX86Package),
+        JoinPath(installDir, config.uninstallerExeName), menu, transaction);
 }
 
 void CreateDesktopShortcut(const std::wstring& installDir, int shownPage, bool boxSelected,

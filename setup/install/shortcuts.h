@@ -10,16 +10,20 @@
 
 namespace tarn {
 
+class InstallTransaction;
+
 // Where the bundle's texts come from; tests pass a table of their own.
 using TextLookup = std::wstring (*)(const std::wstring& id);
 
 // Creates the folder displayName in the common programs folder with links to
 // the launcher and the uninstaller of installDir; no uninstaller link when the
 // bundle has no "UNINSTALL" text. Best effort: nothing is reported. COM must
-// be initialised on the calling thread.
+// be initialised on the calling thread. With a transaction, the folder and
+// links are journalled and links of the same names set aside first.
 void CreateStartMenuShortcuts(const std::wstring& installDir,
                               const ShellAccess& shell = SystemShell(),
-                              TextLookup text = LookupText);
+                              TextLookup text = LookupText,
+                              InstallTransaction* transaction = nullptr);
 
 // When the finish page is showing with its check box selected, puts a link to
 // installDir's launcher on the common desktop and then removes a same-named

@@ -79,8 +79,12 @@ void WriteUserDataHandoff(const std::wstring& installDir, const std::wstring& us
                 &written, nullptr);
 }
 
+std::wstring UserDataStagingFolder(const std::wstring& tempFolder) {
+    return JoinPath(tempFolder, L"TarnToolV9\\");
+}
+
 std::wstring StageUserData(const std::wstring& oldInstallDir, const std::wstring& tempFolder) {
-    const std::wstring staging = JoinPath(tempFolder, L"TarnToolV9\\");
+    const std::wstring staging = UserDataStagingFolder(tempFolder);
     CreateFolderTree(staging);
     CreateUserDataFolders(staging);
     CopyUserData(oldInstallDir, staging);

@@ -14,6 +14,9 @@ namespace tarn {
 // file cannot be created.
 void WriteUserDataHandoff(const std::wstring& installDir, const std::wstring& userDataDir);
 
+// The staging folder of earlier generations' user data in tempFolder.
+std::wstring UserDataStagingFolder(const std::wstring& tempFolder = SystemTempFolder());
+
 // Copies an earlier generation's user data into <temp>\TarnToolV9\ and
 // returns that staging folder. What is staged already is kept.
 std::wstring StageUserData(const std::wstring& oldInstallDir,

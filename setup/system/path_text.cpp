@@ -31,6 +31,12 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
     return upperA == upperB;
 }
 
+std::wstring ExtendedLengthPath(const std::wstring& path) {
+    const bool localFull = path.size() > 2 && path[1] == L':' && path[2] == L'\\';
+    if (path.size() < MAX_PATH - 1 || !localFull) return path;
+    return L"\\\\?\\" + path;
+}
+
 bool IsSameOrInsideFolder(const std::wstring& folder, const std::wstring& path) {
     const std::wstring outer = WithoutTrailingBackslash(folder);
     const std::wstring inner = WithoutTrailingBackslash(path);

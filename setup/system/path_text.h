@@ -16,6 +16,10 @@ std::wstring JoinPath(const std::wstring& folder, const std::wstring& name);
 bool SamePath(const std::wstring& a, const std::wstring& b);
 // True when path is folder itself or lies anywhere below it; both in full
 // form, compared regardless of case. An empty text is inside nothing.
+// A full local path in the "\\?\" form when it is too long for the plain
+// one (the temporary and backup names add to an item's path); shorter and
+// other paths unchanged.
+std::wstring ExtendedLengthPath(const std::wstring& path);
 bool IsSameOrInsideFolder(const std::wstring& folder, const std::wstring& path);
 
 }  // namespace tarn

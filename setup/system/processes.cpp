@@ -54,7 +54,7 @@ bool TerminateAndWait(HANDLE process, DWORD waitMs) {
 bool TerminateFoundProgram(DWORD processId) {
     UniqueHandle process(::OpenProcess(kTerminateAccess, FALSE, processId));
     if (!process) return false;
-    return TerminateAndWait(process.get(), INFINITE);
+    return TerminateAndWait(process.get(), kProgramTerminationWaitMs);
 }
 
 bool TerminateRunningProgram(const std::wstring& programName, const std::wstring& programPath,

@@ -14,6 +14,10 @@ namespace tarn {
 constexpr UINT kTerminatedExitCode = 0xFFFFFFFF;
 // How long ending one process of a cleared folder may take.
 constexpr DWORD kFolderTerminationWaitMs = 4000;
+// How long ending one named program may take. A process stuck in a driver
+// call may never end: it then counts as running, and a file it holds fails
+// the installation, which rolls back.
+constexpr DWORD kProgramTerminationWaitMs = 10000;
 
 // True, with its process id, when a process runs the program programName from
 // the file programPath (names and paths compared regardless of case, the path
@@ -29,8 +33,9 @@ constexpr DWORD kFolderTerminationWaitMs = 4000;
 // at once, without waiting, when the system refuses to end it.
 [[nodiscard]] bool TerminateAndWait(HANDLE process, DWORD waitMs);
 
-// Ends the process with this id and waits until it has ended. False when it
-// cannot be opened for that or the system refuses to end it.
+// Ends the process with this id and waits up to kProgramTerminationWaitMs
+// for it. False when it cannot be opened for that, the system refuses to end
+// it, or it has not ended in that time.
 [[nodiscard]] bool TerminateFoundProgram(DWORD processId);
 
 // True when the program is not running from programPath, or has been ended;

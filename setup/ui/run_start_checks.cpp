@@ -11,6 +11,7 @@
 #include "install/install_worker.h"
 #include "install/registry.h"
 #include "install/user_data.h"
+#include "system/path_text.h"
 #include "system/processes.h"
 #include "text/language_bundle.h"
 #include "ui/earlier_generations_prompt.h"
@@ -145,6 +146,30 @@ bool UsableUserDataFolder(CWndMain& window, const std::wstring& text) {
     return false;
 }
 
+// The outermost folder of path that does not exist yet; empty when all do.
+std::wstring FirstMissingFolder(const std::wstring& path) {
+    std::wstring missing;
+    std::wstring folder = WithoutTrailingBackslash(path);
+    while (!folder.empty() && ::GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        missing = folder;
+        const size_t split = folder.find_last_of(L'\\');
+        if (split == std::wstring::npos) break;
+        folder = folder.substr(0, split);
+    }
+    return missing;
+}
+
+// Removes path and its parents up to and including outermost, each only
+// while it is empty.
+void RemoveFoldersUpTo(const std::wstring& path, const std::wstring& outermost) {
+    if (outermost.empty()) return;
+    std::wstring folder = WithoutTrailingBackslash(path);
+    while (folder.size() >= outermost.size() && ::RemoveDirectoryW(folder.c_str())) {
+        if (SamePath(folder, outermost)) return;
+        folder = folder.substr(0, folder.find_last_of(L'\\'));
+    }
+}
+
 }  // namespace
 
 void RunStartChecks(CWndMain& window) {
@@ -169,9 +194,14 @@ void RunStartChecks(CWndMain& window) {
     }
     const FolderChoice choice = ChooseFolder(window, target, registered);
     if (choice == FolderChoice::Stop) return;
-    // Made even when the registered folder is going to be used.
+    // Made even when the registered folder is going to be used, to check
+    // it; what was made goes again, so that the installation makes it
+    // itself and takes it away if it fails.
+    const std::wstring firstMissing = FirstMissingFolder(target);
     if (!CreateTargetFolder(window, target)) return;
-    if (!EnoughFreeSpace(window, target)) return;
+    const bool enoughSpace = EnoughFreeSpace(window, target);
+    RemoveFoldersUpTo(target, firstMissing);
+    if (!enoughSpace) return;
     const std::wstring dataText = window.DataPathText();
     if (!UsableUserDataFolder(window, dataText)) return;
 
@@ -180,12 +210,12 @@ void RunStartChecks(CWndMain& window) {
     if (choice == FolderChoice::Registered) {
         task->installDir = registered;
         config.installDir = registered;
-        // Only when empty, and only its last component.
-        ::RemoveDirectoryW(target.c_str());
     } else {
         // The product keeps the folder the user typed; only the hand-over
-        // file carries the completed one.
-        WriteUserDataHandoff(target, CompleteWithProductDir(dataText, config.productDirName));
+        // file, which the worker writes with the installation, carries the
+        // completed one.
+        task->userDataDir = CompleteWithProductDir(dataText, config.productDirName);
+        task->writeUserDataHandoff = true;
         task->installDir = target;
         task->oldInstallDir = registered;
         config.installDir = target;

@@ -31,6 +31,31 @@ win() {
     timeout "${WIN_TIMEOUT:-60}" "$TARN_WINE" "$@"
 }
 
+# machine_state DIR...: what an installation may change, one line per item:
+# the files and folders below each DIR (kind, size, time, permissions,
+# Windows attributes, content hash) and the product's registry values, the
+# uninstall entry in either view included, and the installer's own work
+# folders and their record. Compare a run's before and after.
+machine_state() {
+    python3 "$TARN_SOURCE_DIR/tests/e2e/machine_state.py" "$@"
+    echo "[work folders]"
+    ls "$WINEPREFIX/drive_c/ProgramData" | grep '^TarnTools9Setup' || true
+    local key
+    for key in 'HKLM\Software\TarnTools9Setup' 'HKCU\Software\TarnTools9_x64' 'HKCU\Software\TarnTools9_x86' \
+        'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\TarnTools9_x64' \
+        'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\TarnTools9_x86' \
+        'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\TarnTools9_x64' \
+        'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\TarnTools9_x86'; do
+        echo "[$key]"
+        win reg query "$key" /s 2>/dev/null | tr -d '\r' | grep -v '^$' || echo absent
+    done
+}
+
+# same_state BEFORE AFTER WHAT: fails with the difference when they differ.
+same_state() {
+    [ "$1" = "$2" ] || fail "$3: the machine changed: $(diff <(echo "$1") <(echo "$2") | head -20)"
+}
+
 # The Windows form of a Linux path, for arguments Windows programs open.
 winpath() {
     local path=$1

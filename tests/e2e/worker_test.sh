@@ -42,36 +42,83 @@ for name in empty many sample truncated flipped; do stamp "$name"; done
 # module without the payload resource gives the same empty payload copy.
 cp "$TESTS_DIR/tarn_planted.dll" "$WORK/nothing.dll"
 
-# A file of the installation folder held open by a program: the extraction
-# stops there, what came before stays, and nothing is registered.
-mkdir -p "$C/Held"
-echo "in use" >"$C/Held/f060.txt"
-coproc HOLDER { win "$TESTS_DIR/hold_file.exe" 'C:\Held\f060.txt'; }
-read -r -t 30 line <&"${HOLDER[0]}" || fail "the file holder did not start"
+programs="$C/ProgramData/Microsoft/Windows/Start Menu/Programs/鹰隼助理"
+
+# hold PATH: keeps the Windows file PATH open, as a running program holds its
+# own files, until release.
+hold() {
+    coproc HOLDER { win "$TESTS_DIR/hold_file.exe" "$1"; }
+    read -r -t 30 line <&"${HOLDER[0]}" || fail "the file holder did not start on $1"
+}
+release() {
+    exec {HOLDER[1]}>&-
+    wait "$HOLDER_PID" || true
+}
+
+# An earlier installation, registered, with its links and a file of the
+# user's; some files read-only or hidden, as an installation may leave them.
+mkdir -p "$WORK/old" "$WORK/lastbad" "$WORK/big"
+for i in $(seq -w 0 119); do echo "old item $i" >"$WORK/old/f$i.txt"; done
+echo "only in the old version" >"$WORK/old/only-old.txt"
+pack old "$WORK/old"
+for i in $(seq -w 0 119); do echo "new item $i" >"$WORK/lastbad/f$i.txt"; done
+(cd "$WORK/lastbad" && 7zz a -t7z -m0=Copy -ms=off -bso0 -bsp0 "$WORK/lastbad.7z" '*')
+at=$(grep -obUa 'new item 119' "$WORK/lastbad.7z" | head -1 | cut -d: -f1)
+printf '\x5a' | dd of="$WORK/lastbad.7z" bs=1 seek=$((at + 4)) conv=notrunc status=none
+for i in $(seq -w 0 29); do head -c 10M /dev/zero >"$WORK/big/b$i.bin"; done
+pack big "$WORK/big"
+for name in old lastbad big; do stamp "$name"; done
+out=$(install old 'C:\Held\')
+[ "$(result "$out")" = 0 ] || fail "the earlier installation: $out"
+win attrib +r 'C:\Held\f010.txt' >/dev/null
+win attrib +h 'C:\Held\f020.txt' >/dev/null
+echo "the user's notes" >"$C/Held/notes.txt"
+touch -d '2021-03-04 05:06:07' "$C/Held/f030.txt"
+state() { machine_state "$C/Held" "$C/New" "$programs" "$TEMP_DIR/resource.7z"; }
+before=$(state)
+[[ $before == *"$C/Held/Uninstall.xml"* && $before == *"鹰隼助理.lnk"* ]] ||
+    fail "the earlier installation is incomplete: $before"
+
+# Each failure, wherever it strikes, leaves the earlier installation as it
+# was: its files byte for byte with their times and attributes, its
+# manifest, links and registry values; no temporary, backup or journal file.
+expect_rollback() { # NAME RESULT OUT
+    [ "$(result "$3")" = "$2" ] || fail "$1: result $(result "$3"), expected $2: $3"
+    same_state "$before" "$(state)" "$1"
+}
+# The payload copy cannot be created: a folder stands in its way.
+mkdir -p "$TEMP_DIR/resource.7z"
 out=$(install many 'C:\Held\')
-exec {HOLDER[1]}>&-
-wait "$HOLDER_PID" || true
-[ "$(result "$out")" = -3 ] || fail "held file: $out"
-[ -f "$C/Held/f059.txt" ] || fail "items before the held file were not kept"
-[ ! -e "$C/Held/f061.txt" ] || fail "the extraction went on past the held file"
-[ ! -e "$C/Held/Uninstall.xml" ] || fail "a manifest was written after a failure"
-registered && fail "a failed installation was registered"
+rmdir "$TEMP_DIR/resource.7z"
+expect_rollback "copy blocked" -1 "$out"
+[ "$(progress "$out")" = "0 " ] || fail "progress after a failed copy: $(progress "$out")"
+# A checksum error in the last item, after every other item was written.
+expect_rollback "damaged last item" -3 "$(install lastbad 'C:\Held\')"
+# A file in the middle of the payload held open by another program.
+hold 'C:\Held\f060.txt'
+out=$(install many 'C:\Held\')
+release
+expect_rollback "held file" -3 "$out"
+# The earlier manifest held open: the new one cannot take its place.
+hold 'C:\Held\Uninstall.xml'
+out=$(install many 'C:\Held\')
+release
+expect_rollback "manifest in use" -4 "$out"
+# Cancelled while extracting.
+out=$(install big 'C:\Held\' --cancel-at 8)
+expect_rollback "cancelled" -6 "$out"
+# Moving to a new folder whose extraction fails: the earlier folder still
+# stands and is still registered; the new folder is gone again.
+expect_rollback "move that fails" -3 "$(install lastbad 'C:\New\' --old 'C:\Held\')"
 
 # Damaged payloads fail the installation.
 for name in flipped truncated nothing; do
     out=$(install "$name" "C:\\Broken $name\\")
     [ "$(result "$out")" = -3 ] || fail "$name payload: $out"
-    [ ! -e "$C/Broken $name/Uninstall.xml" ] || fail "$name payload wrote a manifest"
+    [ ! -e "$C/Broken $name" ] || fail "$name payload left its folder: $(ls -A "$C/Broken $name")"
 done
-registered && fail "a damaged payload was registered"
-
-# The payload copy cannot be created: a folder stands in its way.
-rm -f "$TEMP_DIR/resource.7z"
-mkdir -p "$TEMP_DIR/resource.7z"
-out=$(install empty 'C:\NoCopy\')
-rmdir "$TEMP_DIR/resource.7z"
-[ "$(result "$out")" = -1 ] || fail "payload copy: $out"
-[ "$(progress "$out")" = "0 " ] || fail "progress after a failed copy: $(progress "$out")"
+win reg query 'HKCU\Software\TarnTools9_x64' /v AppPath | grep -qF 'C:\Held\' ||
+    fail "a damaged payload changed the registration"
 
 # An empty archive: no per-item progress.
 out=$(install empty 'C:\Empty\')
@@ -105,6 +152,10 @@ grep -q 'path="C:\\Program Files\\TarnTools9\\TarnTools.exe" />' "$target/Uninst
 [ ! -e "$TEMP_DIR/resource.7z" ] || fail "the payload copy was not deleted"
 win reg query 'HKCU\Software\TarnTools9_x64' /v AppPath | grep -qF 'C:\Program Files\TarnTools9\' ||
     fail "not registered"
-programs="$C/ProgramData/Microsoft/Windows/Start Menu/Programs/鹰隼助理"
 [ -f "$programs/鹰隼助理.lnk" ] || fail "no program-menu shortcut: $(ls "$programs" 2>&1)"
+# The uninstall entry cannot be written (last: it stays locked). The product
+# key, written just before it, and the links return to the sample product's.
+win "$TESTS_DIR/registry_probe.exe" lock >/dev/null || fail "the uninstall entry was not locked"
+before=$(state)
+expect_rollback "uninstall entry locked" -5 "$(install many 'C:\Held\')"
 echo ok

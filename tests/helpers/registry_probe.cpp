@@ -2,6 +2,12 @@
 //   write <folder>              product key and uninstall entry for <folder>
 //   read <key name>             prints the "AppPath" of that product key
 //   delete <entry> <key name>   deletes an earlier generation's keys
+//   lock                        lets nobody write the product's uninstall
+//                               entry any more (its values stay readable)
+#include <windows.h>
+
+#include <sddl.h>
+
 #include <cstdio>
 #include <string>
 
@@ -30,6 +36,26 @@ int wmain(int argc, wchar_t** argv) {
         const bool key = DeleteAppKey(argv[3]);
         std::printf("entry=%d key=%d\n", entry, key);
         return entry && key ? 0 : 1;
+    }
+    if (command == L"lock" && argc == 2) {
+        const RegistryPlace place = UninstallKeyPlace();
+        HKEY key = nullptr;
+        if (::RegCreateKeyExW(place.root, place.path.c_str(), 0, nullptr, 0,
+                              KEY_ALL_ACCESS | place.view, nullptr, &key,
+                              nullptr) != ERROR_SUCCESS) {
+            return 3;
+        }
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        // Everyone may read; setting values and making subkeys is denied.
+        if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                L"D:P(D;;0x6;;;WD)(A;;KA;;;WD)", SDDL_REVISION_1, &descriptor, nullptr)) {
+            return 4;
+        }
+        const LONG set = ::RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, descriptor);
+        ::LocalFree(descriptor);
+        ::RegCloseKey(key);
+        std::printf("locked=%d\n", set == ERROR_SUCCESS);
+        return set == ERROR_SUCCESS ? 0 : 1;
     }
     return 2;
 }

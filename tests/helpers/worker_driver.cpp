@@ -9,6 +9,8 @@
 //     --nouninstall          run as with "/nouninstall"
 //     --outcome <n>          the task's previousVersionOutcome
 //     --no-menu              without program-menu shortcuts
+//     --cancel-at <percent>  asks for a cancellation, as closing the window
+//                            does, once the progress reaches percent
 #include <windows.h>
 
 #include <cstdio>
@@ -53,6 +55,7 @@ int Run(int argc, wchar_t** argv) {
     auto* task = new InstallTask;
     task->installDir = argv[3];
     config.installDir = task->installDir;
+    unsigned cancelAt = 0;
     for (int i = 4; i < argc; ++i) {
         const std::wstring option = argv[i];
         if (option == L"--old" && i + 1 < argc) {
@@ -65,6 +68,8 @@ int Run(int argc, wchar_t** argv) {
             config.noUninstall = true;
         } else if (option == L"--outcome" && i + 1 < argc) {
             task->previousVersionOutcome = _wtoi(argv[++i]);
+        } else if (option == L"--cancel-at" && i + 1 < argc) {
+            cancelAt = static_cast<unsigned>(_wtoi(argv[++i]));
         } else if (option == L"--no-menu") {
             task->createMenuShortcuts = false;
         } else {
@@ -85,6 +90,7 @@ int Run(int argc, wchar_t** argv) {
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (message.message == WM_INSTALL_PROGRESS) {
             std::printf("progress %u\n", static_cast<unsigned>(message.wParam));
+            if (cancelAt != 0 && message.wParam >= cancelAt) installCancelRequested.store(true);
         } else if (message.message == WM_INSTALL_DONE) {
             auto* done = reinterpret_cast<InstallTask*>(message.lParam);
             std::printf("done result=%d\n", done->result);

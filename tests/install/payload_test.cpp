@@ -71,8 +71,9 @@ TEST_F(PayloadTest, CopyHoldsTheResourceBytesAndKeepsOthersFromChangingThem) {
     }
     EXPECT_FALSE(::DeleteFileW(path.c_str()));
 
+    // Dropping the copy deletes it, whatever the installation's outcome.
     copy.file.reset();
-    EXPECT_TRUE(::DeleteFileW(path.c_str()));
+    EXPECT_FALSE(Exists(path));
 }
 
 TEST_F(PayloadTest, CopyInAMissingFolderIsEmpty) {
@@ -101,8 +102,11 @@ TEST_F(PayloadTest, ExtractsThroughTheHeldCopy) {
     PCallBack listener;
     const std::wstring root = scratch / L"product";
     ASSERT_EQ(ExtractPayload(copy, root, listener), 0);
-    // Still held after the extraction, for the worker to delete.
+    // Still held after the extraction; it goes with the copy.
     EXPECT_FALSE(::DeleteFileW(copy.path.c_str()));
+    const std::wstring copyPath = copy.path;
+    copy.file.reset();
+    EXPECT_FALSE(Exists(copyPath));
 
     EXPECT_EQ(ReadFile(root + L"\\\u63d2\u4ef6\\\u8bf4\u660e.txt"),
               ReadFile(ExtractFixture(L"tree\\\u63d2\u4ef6\\\u8bf4\u660e.txt")));

@@ -195,15 +195,14 @@ TEST(SevenZipExtractor, FailsOnDamagedMissingAndUnreadableArchives) {
     EXPECT_EQ(static_cast<int>(ExtractError::OpenFailed), 110);
 }
 
-TEST(SevenZipExtractor, WritesAFileWithABadChecksumButFailsIt) {
+TEST(SevenZipExtractor, AFileWithABadChecksumNeverTakesItsName) {
     ScratchFolder scratch;
     RecordingListener listener;
     ASSERT_EQ(ExtractFile(ExtractFixture(L"crc.7z"), scratch.path(), listener),
               static_cast<int>(ExtractError::DataError));
-    const std::string written = ReadFile(scratch / L"data.txt");
-    const std::string original = ReadFile(ExtractFixture(L"plain\\data.txt"));
-    EXPECT_EQ(written.size(), original.size());
-    EXPECT_NE(written, original);
+    // Neither the damaged content nor its temporary file stays behind.
+    EXPECT_FALSE(Exists(scratch / L"data.txt"));
+    EXPECT_FALSE(Exists(scratch / L"data.txt.tarn-part"));
     EXPECT_EQ(listener.started, std::vector<std::wstring>{L"data.txt"});
     EXPECT_FALSE(Contains(listener.events, L"done data.txt"));
 }
