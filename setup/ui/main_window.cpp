@@ -190,6 +190,8 @@ void CWndMain::SwitchToInstalling() {
     ::SetTimer(GetHWND(), kBannerTimerId, kBannerTimerMs, nullptr);
     installStarted_ = true;
     installing_ = true;
+    cancelRequested_ = false;
+    endedForSession_ = false;
 }
 
 void CWndMain::HoldLoadingBox(CLoadingBox* box) {
@@ -292,19 +294,7 @@ void CWndMain::OnProgress(int percent) {
 
 void CWndMain::OnInstallDone(LPARAM lParam) {
     std::unique_ptr<InstallTask> task(reinterpret_cast<InstallTask*>(lParam));
-    InstallerConfig& config = Config();
-    installing_ = false;
-    closeButton_->SetVisible(true);
-    ::KillTimer(GetHWND(), kBannerTimerId);
-    ::KillTimer(GetHWND(), kFadeTimerId);
-    const int result = task ? task->result : kExtractionFailed;
-    exitCode = ExitCodeAfterInstall(result, exitCode);
-    const FinishPlan plan = PlanFinish(result, config.silent, cancelRequested_);
-    if (plan.finishedPage) {
-        pages_->SelectItem(kPageFinished);
-        backgroundLayout_->SetBkImage(L"bg_finished.png");
-    }
-    if (plan.desktopShortcut) CreateDesktopShortcutNow();
+    const FinishPlan plan = FinishInstallation(task ? task->result : kExtractionFailed);
     if (plan.errorBox) {
         const std::wstring text = LookupText(L"MESSAGEBOX_INSTERROR_TEXT");
         const std::wstring caption = LookupText(L"MESSAGEBOX_CAPITON");
@@ -313,6 +303,21 @@ void CWndMain::OnInstallDone(LPARAM lParam) {
                        kWarningOneButton, nullptr);
     }
     if (plan.close) Close(0);
+}
+
+FinishPlan CWndMain::FinishInstallation(int result) {
+    installing_ = false;
+    closeButton_->SetVisible(true);
+    ::KillTimer(GetHWND(), kBannerTimerId);
+    ::KillTimer(GetHWND(), kFadeTimerId);
+    exitCode = ExitCodeAfterInstall(result, exitCode);
+    const FinishPlan plan = PlanFinish(result, Config().silent, cancelRequested_);
+    if (plan.finishedPage) {
+        pages_->SelectItem(kPageFinished);
+        backgroundLayout_->SetBkImage(L"bg_finished.png");
+    }
+    if (plan.desktopShortcut) CreateDesktopShortcutNow();
+    return plan;
 }
 
 void CWndMain::AskToCancel() {
@@ -341,21 +346,29 @@ void CWndMain::RequestCancel() {
     percent_->SetText(LookupText(L"MESSAGE_INSTALL_CANCELLING"));
 }
 
-void CWndMain::StopForSessionEnd() {
-    if (!cancelRequested_) RequestCancel();
+void CWndMain::EndInstallationForSession() {
+    RequestCancel();
     // The rollback runs to its end before the session may end: answering
     // first would let the system end the process half way.
     (void)WaitForInstallation(INFINITE);
+    // Taken here, not from the message loop: a completion handled there
+    // would close the window before WM_ENDSESSION, and the system would
+    // then end the process with a code of its own while the report leaves.
+    const std::optional<int> result = TakeInstallResult(GetHWND(), kUsageReportWaitMs);
+    (void)FinishInstallation(result.value_or(kInstallCancelled));
+    endedForSession_ = true;
 }
 
-void CWndMain::LeaveWithSession() {
-    StopForSessionEnd();
-    // The system may end the process as soon as WM_ENDSESSION is answered,
-    // with its own exit code; ending it here keeps the installation's.
-    const std::optional<int> result = TakeInstallResult(GetHWND(), kUsageReportWaitMs);
-    exitCode = ExitCodeAfterInstall(result.value_or(kInstallCancelled), exitCode);
-    (void)WaitForInstallWorker(kUsageReportWaitMs);
-    EndProcessNow(exitCode);
+void CWndMain::OnEndSession(bool ending) {
+    if (ending) {
+        // The system may end the process as soon as WM_ENDSESSION is
+        // answered; ending it here keeps the installation's exit code.
+        (void)WaitForInstallWorker(kUsageReportWaitMs);
+        EndProcessNow(exitCode);
+    }
+    // The session goes on, but the installation is over all the same.
+    endedForSession_ = false;
+    Close(0);
 }
 
 void CWndMain::OnBannerTick() {
@@ -420,13 +433,19 @@ LRESULT CWndMain::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam
         case WM_QUERYENDSESSION:
             // Outside the installation the session ends as it always did.
             if (installing_) {
-                StopForSessionEnd();
+                EndInstallationForSession();
                 return TRUE;
             }
             handled = false;
             return 0;
         case WM_ENDSESSION:
-            if (installing_ && wParam) LeaveWithSession();
+            // One that no WM_QUERYENDSESSION went before finds the installation
+            // still running.
+            if (installing_ && wParam) EndInstallationForSession();
+            if (endedForSession_) {
+                OnEndSession(wParam != FALSE);
+                return 0;
+            }
             handled = false;
             return 0;
         default:
@@ -437,7 +456,9 @@ LRESULT CWndMain::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam
 
 LRESULT CWndMain::OnClose(UINT, WPARAM, LPARAM, bool& handled) {
     handled = true;
-    switch (DecideClose(installing_, Config().silent, cancelRequested_, askingToCancel_)) {
+    // Once ended for the session's end, the window waits for WM_ENDSESSION.
+    const bool running = installing_ || endedForSession_;
+    switch (DecideClose(running, Config().silent, cancelRequested_, askingToCancel_)) {
         case CloseAction::Close:
             mainWindowClosing.store(true);
             ::PostQuitMessage(0);

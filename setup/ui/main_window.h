@@ -11,6 +11,7 @@
 #include "kit/progress.h"
 #include "kit/tab_layout.h"
 #include "kit/window_impl_base.h"
+#include "ui/main_window_rules.h"
 
 namespace tarn {
 
@@ -93,6 +94,7 @@ private:
     void ShowFolderPanel(bool open);
     void OnProgress(int percent);
     void OnInstallDone(LPARAM task);
+    FinishPlan FinishInstallation(int result);
     void OnBannerTick();
     void OnFadeTick();
     void OnDpiChanged(WPARAM wParam, LPARAM lParam);
@@ -100,8 +102,8 @@ private:
     void CloseAndQuit();
     void AskToCancel();
     void RequestCancel();
-    void StopForSessionEnd();
-    [[noreturn]] void LeaveWithSession();
+    void EndInstallationForSession();
+    void OnEndSession(bool ending);
 
     kit::CControlUI* closeButton_ = nullptr;
     kit::CControlUI* logoName_ = nullptr;
@@ -129,6 +131,9 @@ private:
     bool installing_ = false;
     bool cancelRequested_ = false;
     bool askingToCancel_ = false;
+    // The installation was ended for the session's end, which may yet be
+    // called off.
+    bool endedForSession_ = false;
     unsigned refusedGenerations_ = 0;
 };
 

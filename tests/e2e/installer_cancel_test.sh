@@ -39,35 +39,23 @@ report_field() {
     python3 -c 'import json, sys; print(json.dumps(json.load(open(sys.argv[1]))[sys.argv[2]]))' \
         "$PEER/report-$1.json" "$2"
 }
-bulk_count() { find "$TARGET/bulk" -type f 2>/dev/null | wc -l; }
+# Files come and go under temporary names while the installation runs, so
+# find may meet one that has gone.
+bulk_count() { { find "$TARGET/bulk" -type f 2>/dev/null || true; } | wc -l; }
 # written_count: the larger payload's files written since start_big began;
 # extraction sets the archive's times, so the change time tells.
-written_count() { find "$TARGET/bulk" -type f -cnewer "$E2E_DIR/started" 2>/dev/null | wc -l; }
+written_count() {
+    { find "$TARGET/bulk" -type f -cnewer "$E2E_DIR/started" 2>/dev/null || true; } | wc -l
+}
 setup_running() { ! grep -q '^exit=' "$SETUP_OUT" 2>/dev/null; }
 registered() { win reg query 'HKCU\Software\TarnTools9_x64' /v AppPath >/dev/null 2>&1; }
 unregister() { win reg delete 'HKCU\Software\TarnTools9_x64' /f >/dev/null 2>&1 || true; }
 
-# machine_state FILE: what an installation leaves behind: every file of the
-# installation folder and of the shortcut folders with its checksum, and the
-# product key and uninstall entry with their values.
-machine_state() {
-    local dir key
-    {
-        for dir in "Program Files/TarnTools9" "ProgramData/Microsoft/Windows/Start Menu/Programs" \
-            "users/Public/Desktop"; do
-            [ -e "$C/$dir" ] || {
-                echo "no $dir"
-                continue
-            }
-            (cd "$C" && find "$dir" -printf '%y %s %p\n' | LC_ALL=C sort)
-            (cd "$C" && find "$dir" -type f -print0 | LC_ALL=C sort -z | xargs -0 -r md5sum)
-        done
-        for key in 'HKCU\Software\TarnTools9_x64' \
-            'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\TarnTools9_x64'; do
-            echo "[$key]"
-            win reg query "$key" /s 2>&1 | tr -d '\r' | LC_ALL=C sort
-        done
-    } >"$1"
+USER_DIR=$(cd "$C/users" && ls -d */ | grep -v Public | head -1)
+TEMP_DIR=$C/users/${USER_DIR%/}/Temp
+state() {
+    machine_state "$TARGET" "$C/ProgramData/Microsoft/Windows/Start Menu/Programs" \
+        "$C/users/Public/Desktop" "$TEMP_DIR/resource.7z"
 }
 
 # The sample product records no user-data folder, so that the start checks
@@ -102,8 +90,8 @@ still_installing() {
 code=$(WIN_TIMEOUT=120 exit_of "$(winpath "$SMALL")" /s)
 [ "$code" = 0 ] || fail "earlier installation: $code"
 record_data_folder
-machine_state "$E2E_DIR/before-cancel"
-grep -q 'AppPath' "$E2E_DIR/before-cancel" || fail "the earlier installation is not registered"
+before=$(state)
+grep -q 'AppPath' <<<"$before" || fail "the earlier installation is not registered"
 
 # Alt+F4 while installing asks; declining carries on.
 start_big
@@ -115,10 +103,10 @@ sleep 0.5
 shot cancel-question
 box_click btn_no
 wait_no_window "$BOX_CLASS" 10 || fail "the question stayed after declining"
-before=$(written_count)
+written=$(written_count)
 sleep 1
 [ -n "$(windows "$MAIN_CLASS")" ] || fail "declining closed the window"
-[ "$(written_count)" -gt "$before" ] || fail "the installation stopped after declining"
+[ "$(written_count)" -gt "$written" ] || fail "the installation stopped after declining"
 
 # The system menu's Close, confirmed: cancelled, rolled back, -109.
 still_installing "the system menu's Close"
@@ -130,9 +118,7 @@ box_click btn_ok
 wait_no_window "$BOX_CLASS" 10 || fail "the question stayed after confirming"
 shot cancelling
 [ "$(setup_exit 180)" = -109 ] || fail "confirmed cancel: $(cat "$SETUP_OUT")"
-machine_state "$E2E_DIR/after-cancel"
-diff "$E2E_DIR/before-cancel" "$E2E_DIR/after-cancel" >"$E2E_DIR/cancel.diff" ||
-    fail "the cancelled installation changed the machine: $(head -40 "$E2E_DIR/cancel.diff")"
+same_state "$before" "$(state)" "the confirmed cancel"
 wait_for_file "$PEER/report-$((reported + 1)).json" 10 || fail "no report of the cancelled run"
 [ "$(report_field $((reported + 1)) success)" = '"0"' ] ||
     fail "the cancelled run reported success: $(cat "$PEER/report-$((reported + 1)).json")"
@@ -157,14 +143,12 @@ main_click btn_close
 
 # The session ends while the same installation runs again over it.
 record_data_folder
-machine_state "$E2E_DIR/before-session-end"
+before=$(state)
 start_big
 still_installing "the end of the session"
 WIN_TIMEOUT=300 win wineboot --end-session >/dev/null 2>&1 || true
 [ "$(setup_exit 180)" = -109 ] || fail "session end: $(cat "$SETUP_OUT")"
-machine_state "$E2E_DIR/after-session-end"
-diff "$E2E_DIR/before-session-end" "$E2E_DIR/after-session-end" >"$E2E_DIR/session.diff" ||
-    fail "the session's end left the machine changed: $(head -40 "$E2E_DIR/session.diff")"
+same_state "$before" "$(state)" "the end of the session"
 
 # No display: the window cannot be made. A silent run still installs, for
 # real, and ends with 0; an interactive run installs nothing and ends -107.

@@ -269,25 +269,42 @@ TEST_F(MainWindow, ASilentRunClosedWhileInstallingCancelsAndStaysUntilTheWorkerE
     EXPECT_EQ(exitCode, -109);
 }
 
-// Only the session's end that goes ahead ends the process (from inside
-// WM_ENDSESSION); one that another program refused leaves the cancelled
-// installation to end as a cancellation does.
+// Only a session's end that goes ahead ends the process (from inside
+// WM_ENDSESSION); here another program called it off, so the window, kept
+// for WM_ENDSESSION, closes with what the installation ended with.
 TEST_F(MainWindow, TheSessionsEndWhileInstallingCancelsTheInstallation) {
     EXPECT_EQ(window_.SendMessage(WM_QUERYENDSESSION, 0, 0), TRUE);
     EXPECT_FALSE(installCancelRequested.load()) << "cancelled before installing";
-
-    exitCode = 0;
-    window_.SwitchToInstalling();
-    EXPECT_EQ(window_.SendMessage(WM_QUERYENDSESSION, 0, 0), TRUE);
-    EXPECT_TRUE(installCancelRequested.load());
     window_.SendMessage(WM_ENDSESSION, FALSE, 0);
     ASSERT_NE(window_.GetHWND(), nullptr);
-    EXPECT_FALSE(mainWindowClosing.load());
 
-    // A cancellation that came too late: installed, and the window goes.
-    Finish(kInstallSucceeded);
-    EXPECT_EQ(window_.GetHWND(), nullptr);
-    EXPECT_EQ(exitCode, 0);
+    struct Case {
+        bool completionPosted;
+        int exitCode;
+    };
+    // No completion at all stands for the cancellation asked for; one that
+    // came too late says the installation is complete.
+    for (const Case& c : {Case{false, -109}, Case{true, 0}}) {
+        SCOPED_TRACE(c.completionPosted);
+        Recreate();
+        exitCode = 0;
+        installCancelRequested.store(false);
+        window_.SwitchToInstalling();
+        if (c.completionPosted)
+            window_.PostMessage(WM_INSTALL_DONE, 0, reinterpret_cast<LPARAM>(new InstallTask));
+        EXPECT_EQ(window_.SendMessage(WM_QUERYENDSESSION, 0, 0), TRUE);
+        EXPECT_TRUE(installCancelRequested.load());
+        EXPECT_EQ(exitCode, c.exitCode);
+        // The window waits for WM_ENDSESSION, whatever else arrives.
+        Drain();
+        ASSERT_NE(window_.GetHWND(), nullptr);
+        EXPECT_FALSE(mainWindowClosing.load());
+        window_.SendMessage(WM_ENDSESSION, FALSE, 0);
+        Drain();
+        EXPECT_EQ(window_.GetHWND(), nullptr);
+        EXPECT_TRUE(mainWindowClosing.load());
+        EXPECT_EQ(exitCode, c.exitCode);
+    }
 }
 
 TEST_F(MainWindow, TheRemovalsAnswerIsKeptUntilTaken) {
