@@ -22,8 +22,11 @@ log_peer_start "$PEER"
 SMALL=$SETUP_EXE
 
 # Many small files make an installation that lasts long enough to be closed
-# while it runs: about 20 s on the 64-bit build, more on the 32-bit one.
-BULK_FILES=12000
+# and asked about twice while it runs, about twice as long as that takes:
+# the 32-bit build's every process (the test's probes too) is emulated, so
+# fewer files last as long there.
+BULK_FILES=8000
+if is_32bit_build; then BULK_FILES=7000; fi
 WORK=$E2E_DIR/work
 mkdir -p "$WORK/product/bulk"
 cp -r "$TARN_BUILD_DIR/sample-product/." "$WORK/product/"
@@ -87,6 +90,7 @@ still_installing() {
 }
 
 # An earlier installation, which a cancelled one must leave as it was.
+tarn_log "earlier installation"
 code=$(WIN_TIMEOUT=120 exit_of "$(winpath "$SMALL")" /s)
 [ "$code" = 0 ] || fail "earlier installation: $code"
 record_data_folder
@@ -94,6 +98,7 @@ before=$(state)
 grep -q 'AppPath' <<<"$before" || fail "the earlier installation is not registered"
 
 # Alt+F4 while installing asks; declining carries on.
+tarn_log "closing while installing"
 start_big
 still_installing "Alt+F4"
 focus_window "$MAIN_CLASS"
@@ -117,6 +122,7 @@ sleep 0.5
 box_click btn_ok
 wait_no_window "$BOX_CLASS" 10 || fail "the question stayed after confirming"
 shot cancelling
+tarn_log "cancelled after $(written_count) of $BULK_FILES files"
 [ "$(setup_exit 180)" = -109 ] || fail "confirmed cancel: $(cat "$SETUP_OUT")"
 same_state "$before" "$(state)" "the confirmed cancel"
 wait_for_file "$PEER/report-$((reported + 1)).json" 10 || fail "no report of the cancelled run"
@@ -124,6 +130,7 @@ wait_for_file "$PEER/report-$((reported + 1)).json" 10 || fail "no report of the
     fail "the cancelled run reported success: $(cat "$PEER/report-$((reported + 1)).json")"
 
 # Declined, the installation completes; the finished page's close gives 0.
+tarn_log "declined to the end"
 record_data_folder
 start_big
 still_installing "Alt+F4"
@@ -142,6 +149,7 @@ main_click btn_close
 [ "$(bulk_count)" = "$BULK_FILES" ] || fail "$(bulk_count) of $BULK_FILES files installed"
 
 # The session ends while the same installation runs again over it.
+tarn_log "the session ends"
 record_data_folder
 before=$(state)
 start_big
@@ -150,6 +158,7 @@ WIN_TIMEOUT=300 win wineboot --end-session >/dev/null 2>&1 || true
 [ "$(setup_exit 180)" = -109 ] || fail "session end: $(cat "$SETUP_OUT")"
 same_state "$before" "$(state)" "the end of the session"
 
+tarn_log "no display"
 # No display: the window cannot be made. A silent run still installs, for
 # real, and ends with 0; an interactive run installs nothing and ends -107.
 unregister
@@ -168,6 +177,7 @@ code=$(unset DISPLAY && WIN_TIMEOUT=120 exit_of "$(winpath "$SMALL")")
 [ ! -e "$TARGET" ] || fail "the interactive run without a display installed"
 ! registered || fail "the interactive run without a display registered"
 
+tarn_log "null display driver"
 # Wine's null display driver, read when the desktop starts: windows exist
 # there, so the silent run installs.
 win reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
