@@ -189,4 +189,26 @@ code=$(WIN_TIMEOUT=120 exit_of "$(winpath "$SMALL")" /s)
 [ "$code" = 0 ] || fail "silent run with the null driver: $code"
 registered && [ -f "$TARGET/TarnLauncher.exe" ] ||
     fail "the silent run with the null driver ended with 0 but did not install"
+
+# A log service that takes the report and never answers keeps the worker
+# thread in WinINet: the process still ends, 5 s after the installation,
+# with the installation's code.
+tarn_log "a report that never leaves"
+unregister
+rm -rf "$TARGET"
+kill "$LOG_PEER_PID"
+wait "$LOG_PEER_PID" 2>/dev/null || true
+key=$(sed -n 's/^TARN_REPORT_KEY:[A-Z]*=//p' "$TARN_BUILD_DIR/CMakeCache.txt")
+python3 "$TARN_SOURCE_DIR/tests/e2e/log_peer.py" serve --host 127.0.0.1 --key "$key" \
+    --out "$E2E_DIR/held" --silent &
+E2E_PIDS+=($!)
+wait_for_file "$E2E_DIR/held/ready" 10 || fail "the unanswering log service did not listen"
+out=$(WIN_TIMEOUT=120 win "$TESTS_DIR/run_exit.exe" "$(winpath "$SMALL")" /s | tr -d '\r')
+[[ $out =~ ^exit=(-?[0-9]+)\ ms=([0-9]+) ]] || fail "no exit code: $out"
+[ "${BASH_REMATCH[1]}" = 0 ] || fail "with the report held: $out"
+tarn_log "with the report held: $out"
+[ "${BASH_REMATCH[2]}" -ge 5000 ] || fail "the process did not wait for its report: $out"
+[ "${BASH_REMATCH[2]}" -lt 30000 ] || fail "the process waited too long for its report: $out"
+[ -e "$E2E_DIR/held/report-1.json" ] || fail "the held report never arrived"
+registered && [ -f "$TARGET/TarnLauncher.exe" ] || fail "not installed with the report held"
 echo ok
