@@ -1,13 +1,14 @@
 # Closing the installer while it installs, at 100 %: Alt+F4 asks whether to
 # cancel and declining carries on; the system menu's Close, confirmed, cancels
-# with -109 and leaves the earlier installation exactly as it was; declining
-# lets the installation complete (0). The Windows session ending during an
-# installation (Wine's own "wineboot --end-session", which sends
-# WM_QUERYENDSESSION and WM_ENDSESSION to every top-level window) cancels it
-# with -109 and the machine as it was. Without a display no window can be
-# made: a silent run then still installs for real and says so, an
+# with -109 and leaves the earlier installation exactly as it was; a plain
+# WM_CLOSE asks too, and declined, the installation completes (0). The Windows
+# session ending during an installation (Wine's own "wineboot --end-session",
+# which sends WM_QUERYENDSESSION and WM_ENDSESSION to every top-level window)
+# cancels it with -109 and the machine as it was. Without a display no window
+# can be made: a silent run then still installs for real and says so, an
 # interactive one ends with -107; with Wine's null display driver windows
-# exist and a silent run installs.
+# exist and a silent run installs. A usage report that never leaves does not
+# keep the process.
 source "$(dirname "$0")/lib.sh"
 e2e_private_network
 e2e_display 97
@@ -83,6 +84,25 @@ start_big() {
     fail "the installation did not start extracting"
 }
 
+# alt_f4_main: Alt+F4 to the main window once a click on its progress bar,
+# which takes no input, has made it the active window; again when no
+# question shows (a loaded machine has lost the keys), and fails when none
+# ever does.
+alt_f4_main() {
+    local try
+    for try in 1 2 3; do
+        main_click pro_install tab_main_view=1
+        xdotool key alt+F4
+        for _ in $(seq 50); do
+            [ -n "$(windows "$BOX_CLASS")" ] && return 0
+            sleep 0.2
+        done
+        setup_running || fail "Alt+F4 ended the installer: $(cat "$SETUP_OUT")"
+        tarn_log "no question after Alt+F4, try $try"
+    done
+    fail "Alt+F4 never asked"
+}
+
 # still_installing WHAT: fails when the installation is over before WHAT.
 still_installing() {
     setup_running || fail "the installer ended before $1: $(cat "$SETUP_OUT")"
@@ -101,8 +121,7 @@ grep -q 'AppPath' <<<"$before" || fail "the earlier installation is not register
 tarn_log "closing while installing"
 start_big
 still_installing "Alt+F4"
-focus_window "$MAIN_CLASS"
-xdotool key alt+F4
+alt_f4_main
 wait_window "$BOX_CLASS" 20
 sleep 0.5
 shot cancel-question
@@ -129,14 +148,14 @@ wait_for_file "$PEER/report-$((reported + 1)).json" 10 || fail "no report of the
 [ "$(report_field $((reported + 1)) success)" = '"0"' ] ||
     fail "the cancelled run reported success: $(cat "$PEER/report-$((reported + 1)).json")"
 
-# Declined, the installation completes; the finished page's close gives 0.
+# Declined (the question asked by a plain WM_CLOSE), the installation
+# completes; the finished page's close gives 0.
 tarn_log "declined to the end"
 record_data_folder
 start_big
 still_installing "Alt+F4"
 reported=$(reports)
-focus_window "$MAIN_CLASS"
-xdotool key alt+F4
+win "$WINDOW_PROBE" post "$MAIN_CLASS" 16 0 >/dev/null || fail "no main window to close"
 wait_window "$BOX_CLASS" 20
 box_click btn_no
 wait_for_file "$PEER/report-$((reported + 1)).json" 240 || fail "the declined installation did not end"
