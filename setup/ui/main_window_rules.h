@@ -42,9 +42,10 @@ struct FinishPlan {
 FinishPlan PlanFinish(int result, bool silent, bool cancelRequested);
 
 // The exit code of a run whose main window could not be created. A worker
-// that started during the creation decides by its result; when its result
-// could not be received, or none started, the run did not install, and the
-// code already set (such as -101) stays unless it is still 0.
+// that started during the creation decides by its result. When none started,
+// or its result went to the window that was already gone, 0 would claim an
+// installation nobody saw succeed: a code already set (such as -101) stays,
+// otherwise -107.
 int ExitCodeWithoutWindow(bool installStarted, std::optional<int> result, int currentExitCode);
 
 }  // namespace tarn
