@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "app/installer_config.h"
+#include "install/registered_folder_removal.h"
 #include "text/language_bundle.h"
 #include "ui/loading_box.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
+#include "ui/refused_generations.h"
 #include "ui/snap_dpi.h"
 
 namespace tarn {
@@ -16,12 +18,13 @@ constexpr int kFirstOptionConfirmed = 10;
 constexpr int kSecondOptionConfirmed = 11;
 // The box's success icon.
 constexpr UINT kSuccessIconFlags = 256;
+constexpr UINT kWarningOneButton = MB_ICONWARNING | MB_OK;
 constexpr int kLoadingBoxWidth = 480;
 constexpr int kLoadingBoxHeight = 140;
 
 // Only when no removal thread can start: the same removal, without the box.
-void RemoveHere(const GenerationMap& generations) {
-    (void)RemoveGenerations(generations);
+unsigned RemoveHere(const GenerationMap& generations, const KeptFolders& kept) {
+    return RemoveGenerations(generations, kept);
 }
 
 // Shows the loading box until the removal thread's completion message has
@@ -65,15 +68,29 @@ bool CheckEarlierGenerations(CWndMain& window, int& outcome, GenerationMap& hand
     if (answer != kFirstOptionConfirmed) return false;
 
     outcome = 1;
-    if (StartEarlierGenerationsRemoval(found)) {
+    // What the user typed, not yet completed: the folders as they will be
+    // made lie inside these, so keeping these keeps them too.
+    const KeptFolders kept = {window.InstallPathText(), window.DataPathText()};
+    unsigned refused = 0;
+    // Whatever an earlier start left there is not this removal's answer.
+    (void)window.TakeRefusedGenerations();
+    if (StartEarlierGenerationsRemoval(found, kept)) {
         WaitBehindLoadingBox(window);
+        refused = window.TakeRefusedGenerations();
     } else {
-        RemoveHere(found);
+        refused = RemoveHere(found, kept);
     }
-    const std::wstring done = LookupText(L"MESSAGE_UNINSTALL_SUCCESS");
     const std::wstring doneCaption = LookupText(L"MESSAGEBOX_CAPITON_UNINSTALL");
-    ShowMessageBox(ok.c_str(), nullptr, window.GetHWND(), done.c_str(), nullptr,
-                   doneCaption.c_str(), kSuccessIconFlags, nullptr);
+    if (refused == 0) {
+        const std::wstring done = LookupText(L"MESSAGE_UNINSTALL_SUCCESS");
+        ShowMessageBox(ok.c_str(), nullptr, window.GetHWND(), done.c_str(), nullptr,
+                       doneCaption.c_str(), kSuccessIconFlags, nullptr);
+    } else {
+        const std::wstring left = LookupText(L"MESSAGE_UNINSTALL_REFUSED");
+        const std::wstring names = RefusedGenerationNames(refused, ListSeparator(LanguageName()));
+        ShowMessageBox(ok.c_str(), nullptr, window.GetHWND(), left.c_str(), names.c_str(),
+                       doneCaption.c_str(), kWarningOneButton, nullptr);
+    }
     return true;
 }
 

@@ -5,11 +5,16 @@
 
 #include <cwchar>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/build_settings.h"
+#include "app/install_result.h"
 #include "app/installer_config.h"
+#include "app/process_end.h"
 #include "install/install_protocol.h"
 #include "install/install_task.h"
+#include "install/install_worker.h"
 #include "install/registry.h"
 #include "install/shortcuts.h"
 #include "report/system_identity.h"
@@ -31,6 +36,8 @@ namespace tarn {
 namespace {
 
 constexpr UINT kWarningOneButton = MB_ICONWARNING | MB_OK;
+constexpr UINT kWarningTwoButtons = MB_ICONWARNING | MB_YESNO;
+constexpr int kAnswerConfirm = 6;
 constexpr int kAnswerLink = 9;
 
 // Windows 2000 and XP report major version 5; older ones do not run this.
@@ -181,6 +188,10 @@ void CWndMain::SwitchToInstalling() {
     backgroundLabel_->SetBkImage(BannerFile(1));
     backgroundLayout_->SetBkImage(BannerFile(1));
     ::SetTimer(GetHWND(), kBannerTimerId, kBannerTimerMs, nullptr);
+    installStarted_ = true;
+    installing_ = true;
+    cancelRequested_ = false;
+    endedForSession_ = false;
 }
 
 void CWndMain::HoldLoadingBox(CLoadingBox* box) {
@@ -190,6 +201,10 @@ void CWndMain::HoldLoadingBox(CLoadingBox* box) {
 
 void CWndMain::ForgetLoadingBox(CLoadingBox* box) {
     if (loadingBox_ == box) loadingBox_ = nullptr;
+}
+
+unsigned CWndMain::TakeRefusedGenerations() {
+    return std::exchange(refusedGenerations_, 0u);
 }
 
 void CWndMain::Notify(kit::TNotifyUI& msg) {
@@ -272,30 +287,87 @@ std::wstring CWndMain::BrowseForFolder(HWND owner) {
 void CWndMain::OnProgress(int percent) {
     wchar_t text[64];
     std::swprintf(text, 64, L"\u6b63\u5728\u5b89\u88c5 ... %d%%", percent);
-    percent_->SetText(text);
+    // A cancellation's text stays while the rollback runs.
+    if (!cancelRequested_) percent_->SetText(text);
     progress_->SetValue(percent);
 }
 
 void CWndMain::OnInstallDone(LPARAM lParam) {
     std::unique_ptr<InstallTask> task(reinterpret_cast<InstallTask*>(lParam));
-    InstallerConfig& config = Config();
-    closeButton_->SetVisible(true);
-    ::KillTimer(GetHWND(), kBannerTimerId);
-    ::KillTimer(GetHWND(), kFadeTimerId);
-    const int result = task ? task->result : kExtractionFailed;
-    exitCode = ExitCodeAfterInstall(result, exitCode);
-    if (result == kInstallSucceeded) {
-        pages_->SelectItem(kPageFinished);
-        backgroundLayout_->SetBkImage(L"bg_finished.png");
-        if (!config.silent) return;
-        CreateDesktopShortcutNow();
-    } else if (!config.silent) {
+    const FinishPlan plan = FinishInstallation(task ? task->result : kExtractionFailed);
+    if (plan.errorBox) {
         const std::wstring text = LookupText(L"MESSAGEBOX_INSTERROR_TEXT");
         const std::wstring caption = LookupText(L"MESSAGEBOX_CAPITON");
         const std::wstring ok = LookupText(L"BTN_OK");
         ShowMessageBox(ok.c_str(), nullptr, GetHWND(), text.c_str(), nullptr, caption.c_str(),
                        kWarningOneButton, nullptr);
     }
+    if (plan.close) Close(0);
+}
+
+FinishPlan CWndMain::FinishInstallation(int result) {
+    installing_ = false;
+    closeButton_->SetVisible(true);
+    ::KillTimer(GetHWND(), kBannerTimerId);
+    ::KillTimer(GetHWND(), kFadeTimerId);
+    exitCode = ExitCodeAfterInstall(result, exitCode);
+    const FinishPlan plan = PlanFinish(result, Config().silent, cancelRequested_);
+    if (plan.finishedPage) {
+        pages_->SelectItem(kPageFinished);
+        backgroundLayout_->SetBkImage(L"bg_finished.png");
+    }
+    if (plan.desktopShortcut) CreateDesktopShortcutNow();
+    return plan;
+}
+
+void CWndMain::AskToCancel() {
+    askingToCancel_ = true;
+    const std::wstring cancel = LookupText(L"BTN_CANCEL_INST");
+    const std::wstring carryOn = LookupText(L"BTN_CONTINUE");
+    const std::wstring question = LookupText(L"MESSAGEBOX_CANCEL_INSTALL_TEXT");
+    const std::wstring tips = LookupText(L"MESSAGEBOX_CANCEL_INSTALL_TIPS");
+    const std::wstring caption = LookupText(L"MESSAGEBOX_CAPITON");
+    const int answer = ShowMessageBox(cancel.c_str(), carryOn.c_str(), GetHWND(), question.c_str(),
+                                      tips.c_str(), caption.c_str(), kWarningTwoButtons, nullptr);
+    askingToCancel_ = false;
+    if (answer != kAnswerConfirm) return;
+    // The installation may have ended while the question was open; the user
+    // still wants to leave.
+    if (installing_) {
+        RequestCancel();
+    } else {
+        Close(0);
+    }
+}
+
+void CWndMain::RequestCancel() {
+    cancelRequested_ = true;
+    installCancelRequested.store(true);
+    percent_->SetText(LookupText(L"MESSAGE_INSTALL_CANCELLING"));
+}
+
+void CWndMain::EndInstallationForSession() {
+    RequestCancel();
+    // The rollback runs to its end before the session may end: answering
+    // first would let the system end the process half way.
+    (void)WaitForInstallation(INFINITE);
+    // Taken here, not from the message loop: a completion handled there
+    // would close the window before WM_ENDSESSION, and the system would
+    // then end the process with a code of its own while the report leaves.
+    const std::optional<int> result = TakeInstallResult(GetHWND(), kUsageReportWaitMs);
+    (void)FinishInstallation(result.value_or(kInstallCancelled));
+    endedForSession_ = true;
+}
+
+void CWndMain::OnEndSession(bool ending) {
+    if (ending) {
+        // The system may end the process as soon as WM_ENDSESSION is
+        // answered; ending it here keeps the installation's exit code.
+        (void)WaitForInstallWorker(kUsageReportWaitMs);
+        EndProcessNow(exitCode);
+    }
+    // The session goes on, but the installation is over all the same.
+    endedForSession_ = false;
     Close(0);
 }
 
@@ -344,6 +416,7 @@ LRESULT CWndMain::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam
             ShowPrivacyWindow(GetHWND());
             return 0;
         case WM_OLD_REMOVAL_DONE:
+            refusedGenerations_ = static_cast<unsigned>(wParam);
             if (loadingBox_) loadingBox_->Close(0);
             loadingBox_ = nullptr;
             return 0;
@@ -357,6 +430,24 @@ LRESULT CWndMain::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam
         case WM_DPICHANGED:
             OnDpiChanged(wParam, lParam);
             return 0;
+        case WM_QUERYENDSESSION:
+            // Outside the installation the session ends as it always did.
+            if (installing_) {
+                EndInstallationForSession();
+                return TRUE;
+            }
+            handled = false;
+            return 0;
+        case WM_ENDSESSION:
+            // One that no WM_QUERYENDSESSION went before finds the installation
+            // still running.
+            if (installing_ && wParam) EndInstallationForSession();
+            if (endedForSession_) {
+                OnEndSession(wParam != FALSE);
+                return 0;
+            }
+            handled = false;
+            return 0;
         default:
             handled = false;
             return 0;
@@ -364,9 +455,24 @@ LRESULT CWndMain::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 LRESULT CWndMain::OnClose(UINT, WPARAM, LPARAM, bool& handled) {
-    mainWindowClosing.store(true);
-    ::PostQuitMessage(0);
-    handled = false;
+    handled = true;
+    // Once ended for the session's end, the window waits for WM_ENDSESSION.
+    const bool running = installing_ || endedForSession_;
+    switch (DecideClose(running, Config().silent, cancelRequested_, askingToCancel_)) {
+        case CloseAction::Close:
+            mainWindowClosing.store(true);
+            ::PostQuitMessage(0);
+            handled = false;
+            break;
+        case CloseAction::Ask:
+            AskToCancel();
+            break;
+        case CloseAction::Cancel:
+            RequestCancel();
+            break;
+        case CloseAction::Ignore:
+            break;
+    }
     return 0;
 }
 

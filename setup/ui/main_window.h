@@ -11,6 +11,7 @@
 #include "kit/progress.h"
 #include "kit/tab_layout.h"
 #include "kit/window_impl_base.h"
+#include "ui/main_window_rules.h"
 
 namespace tarn {
 
@@ -66,6 +67,12 @@ public:
     void HoldLoadingBox(CLoadingBox* box);
     // Forgets the box without closing it (its owner deletes it).
     void ForgetLoadingBox(CLoadingBox* box);
+    // The earlier generations the last up-front removal left registered, one
+    // bit per place in RemovalOrder; cleared by taking them.
+    unsigned TakeRefusedGenerations();
+    // True from the installing page on: a worker was started, or its failure
+    // to start was posted as its completion.
+    bool InstallationStarted() const { return installStarted_; }
 
     // The folder the user picks, ending with a backslash; empty on cancel.
     std::wstring BrowseForFolder(HWND owner);
@@ -87,11 +94,16 @@ private:
     void ShowFolderPanel(bool open);
     void OnProgress(int percent);
     void OnInstallDone(LPARAM task);
+    FinishPlan FinishInstallation(int result);
     void OnBannerTick();
     void OnFadeTick();
     void OnDpiChanged(WPARAM wParam, LPARAM lParam);
     void CreateDesktopShortcutNow();
     void CloseAndQuit();
+    void AskToCancel();
+    void RequestCancel();
+    void EndInstallationForSession();
+    void OnEndSession(bool ending);
 
     kit::CControlUI* closeButton_ = nullptr;
     kit::CControlUI* logoName_ = nullptr;
@@ -114,6 +126,15 @@ private:
     kit::CControlUI* percent_ = nullptr;
     kit::CProgressUI* progress_ = nullptr;
     kit::COptionUI* shortcut_ = nullptr;
+    bool installStarted_ = false;
+    // From the worker's start to its completion message.
+    bool installing_ = false;
+    bool cancelRequested_ = false;
+    bool askingToCancel_ = false;
+    // The installation was ended for the session's end, which may yet be
+    // called off.
+    bool endedForSession_ = false;
+    unsigned refusedGenerations_ = 0;
 };
 
 }  // namespace tarn

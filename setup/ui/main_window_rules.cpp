@@ -12,9 +12,44 @@ SIZE MainWindowSize(bool panelOpen, int snappedDpi) {
 }
 
 int ExitCodeAfterInstall(int result, int currentExitCode) {
-    if (result == kInstallSucceeded) return currentExitCode;
-    if (result == kPayloadCopyFailed) return exit_codes::kPayloadCopyFailed;
-    return exit_codes::kExtractionFailed;
+    switch (result) {
+        case kInstallSucceeded:
+            return currentExitCode;
+        case kPayloadCopyFailed:
+            return exit_codes::kPayloadCopyFailed;
+        case kManifestFailed:
+        case kRegistrationFailed:
+            return exit_codes::kRegistrationFailed;
+        case kInstallCancelled:
+            return exit_codes::kCancelled;
+        default:
+            return exit_codes::kExtractionFailed;
+    }
+}
+
+CloseAction DecideClose(bool installing, bool silent, bool cancelRequested, bool asking) {
+    if (!installing) return CloseAction::Close;
+    if (cancelRequested || asking) return CloseAction::Ignore;
+    return silent ? CloseAction::Cancel : CloseAction::Ask;
+}
+
+FinishPlan PlanFinish(int result, bool silent, bool cancelRequested) {
+    FinishPlan plan;
+    if (result == kInstallSucceeded) {
+        plan.finishedPage = true;
+        plan.desktopShortcut = silent;
+        // The cancellation came too late: the user still wanted to leave.
+        plan.close = silent || cancelRequested;
+        return plan;
+    }
+    plan.errorBox = !silent && !cancelRequested && result != kInstallCancelled;
+    plan.close = true;
+    return plan;
+}
+
+int ExitCodeWithoutWindow(bool installStarted, std::optional<int> result, int currentExitCode) {
+    if (installStarted && result) return ExitCodeAfterInstall(*result, currentExitCode);
+    return currentExitCode != exit_codes::kDefault ? currentExitCode : exit_codes::kNotPossible;
 }
 
 }  // namespace tarn

@@ -10,6 +10,10 @@
 //                         "NAME=N" a tab layout showing its page N,
 //                         "NAME@WxH" a control given that fixed size; these are
 //                         not printed
+//   post CLASS MESSAGE WPARAM
+//                         posts MESSAGE (a number) with WPARAM and lParam 0 to
+//                         the first visible top-level window of that class, as
+//                         the system menu's Close does (274 61536): "posted=1"
 #include <windows.h>
 
 #include <cstdio>
@@ -31,7 +35,17 @@ namespace {
 
 struct Search {
     std::wstring className;
+    HWND firstVisible = nullptr;
 };
+
+BOOL CALLBACK RememberFirstVisible(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<Search*>(context);
+    wchar_t name[256] = {};
+    ::GetClassNameW(window, name, 256);
+    if (search->className != name || !::IsWindowVisible(window)) return TRUE;
+    search->firstVisible = window;
+    return FALSE;
+}
 
 BOOL CALLBACK PrintIfClass(HWND window, LPARAM context) {
     const auto* search = reinterpret_cast<const Search*>(context);
@@ -125,10 +139,18 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 2) return 2;
     const std::wstring command = argv[1];
     if (command == L"windows" && argc == 3) {
-        Search search{argv[2]};
+        Search search{argv[2], nullptr};
         ::EnumWindows(&PrintIfClass, reinterpret_cast<LPARAM>(&search));
         return 0;
     }
     if (command == L"layout") return PrintLayout(argc, argv);
+    if (command == L"post" && argc == 5) {
+        Search search{argv[2], nullptr};
+        ::EnumWindows(&RememberFirstVisible, reinterpret_cast<LPARAM>(&search));
+        if (!search.firstVisible) return 1;
+        const BOOL posted = ::PostMessageW(search.firstVisible, _wtoi(argv[3]), _wtoi(argv[4]), 0);
+        std::printf("posted=%d\n", posted ? 1 : 0);
+        return posted ? 0 : 1;
+    }
     return 2;
 }

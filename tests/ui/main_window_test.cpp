@@ -7,12 +7,18 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/installer_config.h"
 #include "install/install_protocol.h"
 #include "install/install_task.h"
+#include "install/registry.h"
 #include "kit/paint_manager.h"
+#include "support/scratch.h"
+#include "system/earlier_generations.h"
 #include "system/handles.h"
+#include "text/language_bundle.h"
+#include "ui/earlier_generations_prompt.h"
 
 namespace tarn {
 namespace {
@@ -57,7 +63,19 @@ protected:
         Config() = saved_;
         exitCode = savedExitCode_;
         mainWindowClosing.store(false);
+        installCancelRequested.store(false);
         mainWindow.store(nullptr);
+    }
+    void Recreate() {
+        if (window_.GetHWND()) return;
+        mainWindowClosing.store(false);
+        ASSERT_TRUE(window_.Create(nullptr, L"main", WS_POPUP, 0, 0, 0, 640, 400));
+    }
+    void Finish(int result) {
+        auto* task = new InstallTask;
+        task->result = result;
+        window_.SendMessage(WM_INSTALL_DONE, 0, reinterpret_cast<LPARAM>(task));
+        Drain();
     }
     // Handles what is posted, including the quit message a close posts.
     static void Drain() {
@@ -203,6 +221,181 @@ TEST_F(MainWindow, ASilentRunWhoseWorkerFailedClosesWithTheFailuresCode) {
         EXPECT_TRUE(mainWindowClosing.load());
         EXPECT_EQ(window_.GetHWND(), nullptr);
         Config().silent = false;
+    }
+}
+
+TEST_F(MainWindow, BeforeAndAfterTheInstallationACloseRequestClosesAtOnce) {
+    window_.SendMessage(WM_CLOSE);
+    Drain();
+    EXPECT_EQ(window_.GetHWND(), nullptr);
+    EXPECT_TRUE(mainWindowClosing.load());
+
+    Recreate();
+    window_.SwitchToInstalling();
+    exitCode = 0;
+    Finish(kInstallSucceeded);
+    ASSERT_NE(window_.GetHWND(), nullptr) << "the finished page went by itself";
+    EXPECT_FALSE(mainWindowClosing.load());
+    window_.SendMessage(WM_CLOSE);
+    Drain();
+    EXPECT_EQ(window_.GetHWND(), nullptr);
+    EXPECT_TRUE(mainWindowClosing.load());
+    EXPECT_FALSE(installCancelRequested.load());
+    EXPECT_EQ(exitCode, 0);
+}
+
+TEST_F(MainWindow, ASilentRunClosedWhileInstallingCancelsAndStaysUntilTheWorkerEnds) {
+    Config().silent = true;
+    exitCode = 0;
+    window_.SwitchToInstalling();
+    for (int request = 0; request < 2; ++request) {
+        SCOPED_TRACE(request);
+        window_.SendMessage(WM_CLOSE);
+        Drain();
+        ASSERT_NE(window_.GetHWND(), nullptr);
+        // The worker keeps posting until its completion message.
+        EXPECT_FALSE(mainWindowClosing.load());
+        EXPECT_TRUE(installCancelRequested.load());
+    }
+    EXPECT_EQ(Control(main_controls::kPercent)->GetText(),
+              LookupText(L"MESSAGE_INSTALL_CANCELLING"));
+    window_.SendMessage(WM_INSTALL_PROGRESS, 40, -1);
+    EXPECT_EQ(Control(main_controls::kPercent)->GetText(),
+              LookupText(L"MESSAGE_INSTALL_CANCELLING"));
+
+    Finish(kInstallCancelled);
+    EXPECT_EQ(window_.GetHWND(), nullptr);
+    EXPECT_TRUE(mainWindowClosing.load());
+    EXPECT_EQ(exitCode, -109);
+}
+
+// Only a session's end that goes ahead ends the process (from inside
+// WM_ENDSESSION); here another program called it off, so the window, kept
+// for WM_ENDSESSION, closes with what the installation ended with.
+TEST_F(MainWindow, TheSessionsEndWhileInstallingCancelsTheInstallation) {
+    EXPECT_EQ(window_.SendMessage(WM_QUERYENDSESSION, 0, 0), TRUE);
+    EXPECT_FALSE(installCancelRequested.load()) << "cancelled before installing";
+    window_.SendMessage(WM_ENDSESSION, FALSE, 0);
+    ASSERT_NE(window_.GetHWND(), nullptr);
+
+    struct Case {
+        bool completionPosted;
+        int exitCode;
+    };
+    // No completion at all stands for the cancellation asked for; one that
+    // came too late says the installation is complete.
+    for (const Case& c : {Case{false, -109}, Case{true, 0}}) {
+        SCOPED_TRACE(c.completionPosted);
+        Recreate();
+        exitCode = 0;
+        installCancelRequested.store(false);
+        window_.SwitchToInstalling();
+        if (c.completionPosted)
+            window_.PostMessage(WM_INSTALL_DONE, 0, reinterpret_cast<LPARAM>(new InstallTask));
+        EXPECT_EQ(window_.SendMessage(WM_QUERYENDSESSION, 0, 0), TRUE);
+        EXPECT_TRUE(installCancelRequested.load());
+        EXPECT_EQ(exitCode, c.exitCode);
+        // The window waits for WM_ENDSESSION, whatever else arrives.
+        Drain();
+        ASSERT_NE(window_.GetHWND(), nullptr);
+        EXPECT_FALSE(mainWindowClosing.load());
+        window_.SendMessage(WM_ENDSESSION, FALSE, 0);
+        Drain();
+        EXPECT_EQ(window_.GetHWND(), nullptr);
+        EXPECT_TRUE(mainWindowClosing.load());
+        EXPECT_EQ(exitCode, c.exitCode);
+    }
+}
+
+TEST_F(MainWindow, TheRemovalsAnswerIsKeptUntilTaken) {
+    window_.SendMessage(WM_OLD_REMOVAL_DONE, 5, 0);
+    EXPECT_EQ(window_.TakeRefusedGenerations(), 5u);
+    EXPECT_EQ(window_.TakeRefusedGenerations(), 0u);
+}
+
+// What the boxes of the up-front removal showed, answered with their
+// confirm button as a user would click it.
+struct SeenBox {
+    std::wstring tips1;
+    std::wstring tips2;
+};
+std::vector<HWND> g_answered;
+std::vector<SeenBox> g_seen;
+
+BOOL CALLBACK AnswerBox(HWND box, LPARAM) {
+    wchar_t name[64] = {};
+    GetClassNameW(box, name, 64);
+    if (std::wstring(name) != L"messagebox" || !IsWindowVisible(box)) return TRUE;
+    for (HWND answered : g_answered) {
+        if (answered == box) return TRUE;
+    }
+    auto* window = reinterpret_cast<kit::WindowImplBase*>(GetWindowLongPtrW(box, GWLP_USERDATA));
+    if (!window) return TRUE;
+    kit::CPaintManagerUI& pm = window->GetPaintManager();
+    kit::CControlUI* tips2 = pm.FindControl(L"txt_tips2");
+    g_seen.push_back({pm.FindControl(L"txt_tips1")->GetText(),
+                      tips2 && tips2->IsVisible() ? tips2->GetText() : L""});
+    const RECT ok = pm.FindControl(L"btn_ok")->GetPos();
+    const LPARAM at = MAKELPARAM((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
+    PostMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(box, WM_LBUTTONUP, 0, at);
+    g_answered.push_back(box);
+    return TRUE;
+}
+
+void CALLBACK LookForBoxes(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), &AnswerBox, 0);
+}
+
+// Registers a generation for the current user as its own set-up would.
+bool PlantAppPath(const std::wstring& keyName, const std::wstring& folder) {
+    UniqueHkey key;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, (L"Software\\" + keyName).c_str(), 0, nullptr, 0,
+                        KEY_SET_VALUE, nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
+        return false;
+    }
+    const DWORD bytes = static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t));
+    return RegSetValueExW(key.get(), L"AppPath", 0, REG_SZ,
+                          reinterpret_cast<const BYTE*>(folder.c_str()), bytes) == ERROR_SUCCESS;
+}
+
+TEST_F(MainWindow, AGenerationLeftInPlaceIsNamedInsteadOfTheSuccessBox) {
+    const std::wstring v7Name = L"\u9e70\u96bc\u52a9\u74067.0";
+    struct Case {
+        bool keptInside;
+        std::wstring tips1;
+        std::wstring tips2;
+    };
+    const Case cases[] = {
+        {false, LookupText(L"MESSAGE_UNINSTALL_SUCCESS"), L""},
+        {true, LookupText(L"MESSAGE_UNINSTALL_REFUSED"), v7Name},
+    };
+    ASSERT_FALSE(cases[1].tips1.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keptInside ? "kept folder inside" : "nothing kept inside");
+        testing_support::ScratchFolder scratch;
+        const std::wstring folder = scratch / L"gen7\\";
+        testing_support::WriteFile(folder + L"TarnTools.exe", "program");
+        ASSERT_TRUE(PlantAppPath(Config().gen7RegKey, folder));
+        auto* edit = ControlAs<kit::CEditUI>(main_controls::kInstallPath, L"Edit");
+        edit->SetText(c.keptInside ? folder + L"TarnTools9\\" : scratch / L"new\\");
+
+        g_answered.clear();
+        g_seen.clear();
+        const UINT_PTR timer = SetTimer(nullptr, 0, 200, &LookForBoxes);
+        int outcome = -1;
+        GenerationMap handedOver;
+        const bool proceed = CheckEarlierGenerations(window_, outcome, handedOver);
+        KillTimer(nullptr, timer);
+
+        EXPECT_TRUE(proceed);
+        EXPECT_EQ(outcome, 1);
+        ASSERT_EQ(g_seen.size(), 2u) << "the option box and the removal's answer";
+        EXPECT_EQ(g_seen[1].tips1, c.tips1);
+        EXPECT_EQ(g_seen[1].tips2, c.tips2);
+        EXPECT_EQ(testing_support::Exists(folder + L"TarnTools.exe"), c.keptInside);
+        EXPECT_EQ(ReadAppPath(Config().gen7RegKey), c.keptInside ? folder : L"");
+        DeleteAppKey(Config().gen7RegKey);
     }
 }
 
