@@ -48,8 +48,12 @@ kill_half_way() {
         [ "$done" -ge 3 ] && break
         sleep 0.1
     done
-    pkill -KILL -f 'work/TarnToolsSetup.exe' || true
-    pkill -KILL -f 'work\\TarnToolsSetup.exe' || true
+    # Only this test's installer: other tests run theirs beside it.
+    local unix=$BIG_SETUP windows
+    windows=$(winpath "$BIG_SETUP")
+    pkill -KILL -f "${unix//./\\.}" || true
+    windows=${windows//\\/\\\\}
+    pkill -KILL -f "${windows//./\\.}" || true
     wait "$runner" || true
     [ "$done" -ge 3 ] || fail "the large installation never got under way"
     [ "$done" -lt 30 ] || fail "the large installation ended before it was killed"
