@@ -13,11 +13,12 @@ struct KindName {
     int fields;
 };
 
-constexpr std::array<KindName, 8> kKinds = {{
+constexpr std::array<KindName, 9> kKinds = {{
     {JournalRecord::Kind::Begin, "begin", 2},
     {JournalRecord::Kind::Folder, "folder", 1},
     {JournalRecord::Kind::Temp, "temp", 1},
     {JournalRecord::Kind::File, "file", 1},
+    {JournalRecord::Kind::NewFile, "new", 2},
     {JournalRecord::Kind::Aside, "aside", 2},
     {JournalRecord::Kind::Key, "key", 4},
     {JournalRecord::Kind::Value, "value", 6},

@@ -10,14 +10,15 @@ namespace tarn {
 
 struct JournalRecord {
     enum class Kind {
-        Begin,   // a: installation folder, b: its backup folder
-        Folder,  // a: a folder about to be created
-        Temp,    // a: a file about to be written under a temporary name
-        File,    // a: a file about to be put where none stood
-        Aside,   // a: a file about to be moved to b
-        Key,     // a: root, b: view, c: key path, d: "1" when the key existed
-        Value,   // a to c as Key, d: value name, e: type or "-" when absent, f: hex data
-        Commit,  // the installation succeeded; nothing is to be undone
+        Begin,    // a: installation folder, b: its backup folder
+        Folder,   // a: a folder about to be created
+        Temp,     // a: a file about to be written under a temporary name
+        File,     // a: a file about to be put where none stood
+        NewFile,  // a: a file about to be written as b and renamed to a, where none stood
+        Aside,    // a: a file about to be moved to b
+        Key,      // a: root, b: view, c: key path, d: "1" when the key existed
+        Value,    // a to c as Key, d: value name, e: type or "-" when absent, f: hex data
+        Commit,   // the installation succeeded; nothing is to be undone
     };
     Kind kind = Kind::Begin;
     std::wstring a, b, c, d, e, f;

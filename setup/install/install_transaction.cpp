@@ -2,7 +2,6 @@
 
 #include <cwchar>
 
-#include "install/folder_tree.h"
 #include "system/path_text.h"
 #include "system/work_folder.h"
 
@@ -209,7 +208,7 @@ bool InstallTransaction::Begin(const std::wstring& workFolder, const std::wstrin
     installDir_ = WithTrailingBackslash(installDir);
     wchar_t name[64];
     std::swprintf(name, 64, L"~TarnSetupBackup.%lx.%llx", ::GetCurrentProcessId(),
-                  static_cast<unsigned long long>(::GetTickCount64()));
+                  static_cast<unsigned long long>(::GetTickCount()));
     backupDir_ = installDir_ + name + L'\\';
     journal_.reset(::CreateFileW(journalPath_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -267,6 +266,18 @@ bool InstallTransaction::CreateFolders(const std::wstring& folder, DWORD& error)
     return true;
 }
 
+bool InstallTransaction::WillWriteNewFile(const std::wstring& part, const std::wstring& path,
+                                          bool& isNew) {
+    isNew = ::GetFileAttributesW(ExtendedLengthPath(path).c_str()) == INVALID_FILE_ATTRIBUTES &&
+            IsMissing(::GetLastError());
+    if (!isNew) return WillWriteTemporary(part);
+    JournalRecord record;
+    record.kind = JournalRecord::Kind::NewFile;
+    record.a = path;
+    record.b = part;
+    return Append(record);
+}
+
 bool InstallTransaction::WillWriteTemporary(const std::wstring& path) {
     JournalRecord record;
     record.kind = JournalRecord::Kind::Temp;
@@ -306,12 +317,7 @@ bool InstallTransaction::MakeRoomFor(const std::wstring& path, DWORD& error) {
         error = ERROR_WRITE_FAULT;
         return false;
     }
-    const size_t split = record.b.find_last_of(L'\\');
-    const std::wstring parent = record.b.substr(0, split);
-    if (parent != lastBackupParent_ && IsSameOrInsideFolder(backupDir_, parent)) {
-        CreateFolderTree(parent);
-        lastBackupParent_ = parent;
-    }
+    EnsureBackupFolder(record.b.substr(0, record.b.find_last_of(L'\\')));
     // A rename keeps the file's content, times and attributes untouched, and
     // fails while another program holds the file open.
     if (!::MoveFileExW(ExtendedLengthPath(path).c_str(), ExtendedLengthPath(record.b).c_str(), 0)) {
@@ -319,6 +325,16 @@ bool InstallTransaction::MakeRoomFor(const std::wstring& path, DWORD& error) {
         return false;
     }
     return true;
+}
+
+void InstallTransaction::EnsureBackupFolder(const std::wstring& folder) {
+    // Made once each, parents first; only folders inside the backup.
+    if (folder.size() <= backupDir_.size() || !IsSameOrInsideFolder(backupDir_, folder) ||
+        !backupFolders_.insert(folder).second) {
+        return;
+    }
+    EnsureBackupFolder(folder.substr(0, folder.find_last_of(L'\\')));
+    ::CreateDirectoryW(ExtendedLengthPath(folder).c_str(), nullptr);
 }
 
 bool InstallTransaction::WillWriteValues(const RegistryPlace& place,
@@ -400,6 +416,10 @@ void UndoJournal(const std::vector<JournalRecord>& records) {
         switch (it->kind) {
             case JournalRecord::Kind::Temp:
             case JournalRecord::Kind::File:
+                DeleteCreatedFile(it->a);
+                break;
+            case JournalRecord::Kind::NewFile:
+                DeleteCreatedFile(it->b);
                 DeleteCreatedFile(it->a);
                 break;
             case JournalRecord::Kind::Aside:

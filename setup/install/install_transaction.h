@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "install/install_journal.h"
@@ -42,6 +43,12 @@ public:
     [[nodiscard]] bool CreateFolders(const std::wstring& folder, DWORD& error);
     // A file about to be written under a temporary name.
     [[nodiscard]] bool WillWriteTemporary(const std::wstring& path);
+    // A file about to be written under the temporary name part and then
+    // given the name path: when no file stands at path, one record covers
+    // both names (true in isNew); otherwise only part is journalled, and
+    // MakeRoomFor sets the file at path aside before the rename.
+    [[nodiscard]] bool WillWriteNewFile(const std::wstring& part, const std::wstring& path,
+                                        bool& isNew);
     // Frees the name path for a new file: a file standing there is moved
     // aside into the backup; otherwise the name is journalled as new. False,
     // with the system error, when the file cannot be moved (it is in use).
@@ -61,6 +68,7 @@ public:
 private:
     bool Append(const JournalRecord& record);
     std::wstring BackupPathOf(const std::wstring& path);
+    void EnsureBackupFolder(const std::wstring& folder);
     void End();
 
     UniqueFile journal_;
@@ -68,7 +76,7 @@ private:
     std::wstring installDir_;
     std::wstring backupDir_;
     std::vector<JournalRecord> records_;
-    std::wstring lastBackupParent_;
+    std::unordered_set<std::wstring> backupFolders_;
     unsigned outsideCount_ = 0;
 };
 

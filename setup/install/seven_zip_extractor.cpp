@@ -1,10 +1,14 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "install/decode_ahead.h"
 #include "install/extraction_rules.h"
 #include "install/folder_tree.h"
 #include "install/install_transaction.h"
 #include "install/seven_zip.h"
+#include "system/late_bound.h"
 #include "system/path_text.h"
 
 namespace tarn {
@@ -98,8 +102,8 @@ public:
                               item_.accessed ? &*item_.accessed : nullptr,
                               item_.written ? &*item_.written : nullptr);
             }
-            file_.reset();
             const ExtractError placed = PlaceFile();
+            file_.reset();
             if (placed != ExtractError::None) {
                 ::DeleteFileW(ExtendedLengthPath(partPath_).c_str());
                 return placed;
@@ -140,15 +144,18 @@ private:
     }
 
     HANDLE CreatePart() const {
-        return ::CreateFileW(ExtendedLengthPath(partPath_).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                             nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // DELETE: the finished file is renamed through this handle.
+        return ::CreateFileW(ExtendedLengthPath(partPath_).c_str(), GENERIC_WRITE | DELETE,
+                             FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                             nullptr);
     }
 
     // Tries the common case first: a folder that is there. Only when that
     // fails are the parents made.
     ExtractError CreateItemFile() {
         partPath_ = fullPath_ + kPartSuffix;
-        if (transaction_ && !transaction_->WillWriteTemporary(partPath_)) {
+        isNew_ = false;
+        if (transaction_ && !transaction_->WillWriteNewFile(partPath_, fullPath_, isNew_)) {
             systemError_ = ERROR_WRITE_FAULT;
             return ExtractError::CreateFailed;
         }
@@ -161,20 +168,21 @@ private:
         return Failure(ExtractError::CreateFailed);
     }
 
-    // Gives the finished file its name. A file standing there is set aside
-    // by the transaction (or, without one, replaced); one held open by
-    // another program, or a folder of that name, fails the item.
+    // Gives the finished file its name while it is still open. A file
+    // standing there is set aside by the transaction (or, without one,
+    // replaced); one held open by another program, or a folder of that
+    // name, fails the item.
     ExtractError PlaceFile() {
-        const std::wstring part = ExtendedLengthPath(partPath_);
-        const std::wstring full = ExtendedLengthPath(fullPath_);
-        DWORD flags = MOVEFILE_REPLACE_EXISTING;
-        if (transaction_) {
-            if (!transaction_->MakeRoomFor(fullPath_, systemError_)) {
-                return systemError_ == ERROR_ALREADY_EXISTS ? ExtractError::CreateFailed
-                                                            : ExtractError::DeleteFailed;
-            }
-            flags = 0;
-        } else {
+        const bool replace = transaction_ == nullptr;
+        if (transaction_ && !isNew_ && !transaction_->MakeRoomFor(fullPath_, systemError_)) {
+            return systemError_ == ERROR_ALREADY_EXISTS ? ExtractError::CreateFailed
+                                                        : ExtractError::DeleteFailed;
+        }
+        if (RenameOpenFile(replace)) return ExtractError::None;
+        DWORD error = ::GetLastError();
+        if (replace) {
+            // A read-only file in the way is replaced too; a folder never.
+            const std::wstring full = ExtendedLengthPath(fullPath_);
             const DWORD attributes = ::GetFileAttributesW(full.c_str());
             if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
                 systemError_ = ERROR_ALREADY_EXISTS;
@@ -182,12 +190,34 @@ private:
             }
             if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
                 ::SetFileAttributesW(full.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+                if (RenameOpenFile(replace)) return ExtractError::None;
+                error = ::GetLastError();
             }
         }
-        if (!::MoveFileExW(part.c_str(), full.c_str(), flags)) {
-            return Failure(ExtractError::DeleteFailed);
+        systemError_ = error;
+        return ExtractError::DeleteFailed;
+    }
+
+    // Renames the open part file to the item's name: through its handle,
+    // which spares opening it again, or by path where the system lacks that.
+    bool RenameOpenFile(bool replace) {
+        const auto setInformation = LateBound().setFileInformationByHandle;
+        if (!setInformation) {
+            file_.reset();
+            return ::MoveFileExW(ExtendedLengthPath(partPath_).c_str(),
+                                 ExtendedLengthPath(fullPath_).c_str(),
+                                 replace ? MOVEFILE_REPLACE_EXISTING : 0) != FALSE;
         }
-        return ExtractError::None;
+        // The system's own form of the full path, which it takes unchanged.
+        const std::wstring target = L"\\??\\" + fullPath_;
+        std::vector<BYTE> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+        auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+        rename->ReplaceIfExists = replace ? TRUE : FALSE;
+        rename->RootDirectory = nullptr;
+        rename->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+        std::copy(target.begin(), target.end(), rename->FileName);
+        return setInformation(file_.get(), FileRenameInfo, rename,
+                              static_cast<DWORD>(buffer.size())) != FALSE;
     }
 
     const std::wstring root_;  // as the listener is told it
@@ -198,6 +228,7 @@ private:
     std::wstring itemPath_;
     std::wstring fullPath_;
     std::wstring partPath_;
+    bool isNew_ = false;  // no file stood at the item's name when it began
     InstallTransaction* transaction_;
     UniqueFile file_;
     std::uint64_t written_ = 0;

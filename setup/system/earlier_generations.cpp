@@ -85,8 +85,9 @@ bool RemoveEarlierGeneration(const GenerationRow& row, const std::wstring& folde
                              const KeptFolders& kept) {
     InstallerConfig& config = Config();
     // Every generation removed adds what is not staged yet: removed newest
-    // first, the newest generation's item wins.
-    config.userDataStagingDir = StageUserData(folder);
+    // first, the newest generation's item wins. Nothing is taken from a
+    // folder that is not the product's.
+    if (IsRegisteredFolderSafeToClear(folder)) config.userDataStagingDir = StageUserData(folder);
     for (const wchar_t* program : {L"TarnTools.exe", L"TarnService.exe", L"TarnToolsService.exe"}) {
         TerminateRunningProgram(program, folder + program);
     }

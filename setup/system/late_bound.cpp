@@ -22,6 +22,8 @@ LateBoundFunctions Load() {
         L"kernel32", "QueryFullProcessImageNameW");
     f.createSymbolicLinkW =
         Find<LateBoundFunctions::CreateSymbolicLinkWFn>(L"kernel32", "CreateSymbolicLinkW");
+    f.setFileInformationByHandle = Find<LateBoundFunctions::SetFileInformationByHandleFn>(
+        L"kernel32", "SetFileInformationByHandle");
     return f;
 }
 

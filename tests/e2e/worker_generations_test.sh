@@ -1,6 +1,9 @@
 # "/nouninstall" with generations 8.0 (64-bit) and 7.0 registered: the
 # worker installs, registers, then removes both (folders, programs, links,
-# keys) and puts generation 8's user data into the new installation.
+# keys) and puts both generations' user data into the new installation,
+# generation 8's item where both have one. Then generations whose folder
+# cannot be removed stay registered, and data an earlier run left staged is
+# restored.
 source "$(dirname "$0")/lib.sh"
 e2e_start
 
@@ -21,6 +24,7 @@ echo "binds" >"$GEN8/cache/binds.cfg"
 echo "template" >"$GEN8/files/PrintTemplate/label.txt"
 printf '[Flash]\r\ncachepath=D:\\cache8\r\n' >"$GEN8/setting.cfg"
 echo "generation 7 database" >"$GEN7/data.db"
+echo "generation 7 certificates" >"$GEN7/ipaCertificate.lst"
 echo link >"$PROGRAMS/${NAME}8.0/x64/${NAME}8.0(64位).lnk"
 echo link >"$DESKTOP/${NAME}8.0(64位).lnk"
 echo link >"$DESKTOP/${NAME}7.0.lnk"
@@ -59,4 +63,39 @@ new="$C/Program Files/TarnTools9"
 [ "$(cat "$new/cache/binds.cfg")" = binds ] || fail "cache item not restored"
 [ "$(cat "$new/files/PrintTemplate/label.txt")" = template ] || fail "template not restored"
 grep -q 'cachepath=D:\\cache8' "$new/setting.cfg" || fail "setting not carried: $(cat "$new/setting.cfg")"
+[ "$(cat "$new/ipaCertificate.lst")" = "generation 7 certificates" ] ||
+    fail "generation 7's data was lost"
+TEMP_DIR=$(ls -d "$C"/users/*/Temp | grep -v Public | head -1)
+[ ! -e "$TEMP_DIR/TarnToolV9" ] || fail "restored data stayed staged"
+
+# A generation whose folder is not the product's (the guard refuses it), and
+# one whose folder holds the new installation: neither folder is deleted,
+# and both stay registered, so that their own uninstallers still work.
+mkdir -p "$C/NotProduct" "$C/Outer"
+echo "a stranger's file" >"$C/NotProduct/data.db"
+cp "$TARN_BUILD_DIR/sample-product/TarnTools.exe" "$C/Outer/"
+win reg add 'HKCU\Software\TarnTools8\x86' /v AppPath /d 'C:\NotProduct\' /f >/dev/null
+win reg add 'HKCU\Software\TarnTools7' /v AppPath /d 'C:\Outer\' /f >/dev/null
+win reg add "$UNINSTALL\\TarnTools8_x86" /v DisplayName /d old8 /f >/dev/null
+win reg add "$UNINSTALL\\TarnTools7" /v DisplayName /d old7 /f >/dev/null
+out=$(WIN_TIMEOUT=120 win "$DRIVER" run "$(winpath "$E2E_DIR/sample.dll")" 'C:\Outer\TarnTools9\' \
+    --nouninstall --outcome 1 --gen 'V8x86=C:\NotProduct\' --gen 'V7=C:\Outer\' | tr -d '\r')
+grep -qx 'done result=0' <<<"$out" || fail "installation beside refused generations: $out"
+[ "$(cat "$C/NotProduct/data.db")" = "a stranger's file" ] || fail "a refused folder was touched"
+[ -f "$C/Outer/TarnTools9/TarnTools.exe" ] || fail "the new installation was deleted with its parent"
+[ -f "$C/Outer/TarnTools.exe" ] || fail "the folder holding the new installation was deleted"
+for key in 'HKCU\Software\TarnTools8\x86' 'HKCU\Software\TarnTools7' "$UNINSTALL\\TarnTools8_x86" \
+    "$UNINSTALL\\TarnTools7"; do
+    win reg query "$key" >/dev/null 2>&1 || fail "$key of a generation left in place was deleted"
+done
+
+# Data an earlier, unsuccessful run staged is restored by the next
+# successful one, and then no longer kept.
+mkdir -p "$TEMP_DIR/TarnToolV9"
+echo "left staged" >"$TEMP_DIR/TarnToolV9/data.db"
+out=$(WIN_TIMEOUT=120 win "$DRIVER" run "$(winpath "$E2E_DIR/sample.dll")" 'C:\Fresh\' |
+    tr -d '\r')
+grep -qx 'done result=0' <<<"$out" || fail "installation after a failed run: $out"
+[ "$(cat "$C/Fresh/data.db")" = "left staged" ] || fail "data left staged was not restored"
+[ ! -e "$TEMP_DIR/TarnToolV9" ] || fail "restored data stayed staged"
 echo ok

@@ -92,6 +92,18 @@ out=$(install many 'C:\Held\')
 rmdir "$TEMP_DIR/resource.7z"
 expect_rollback "copy blocked" -1 "$out"
 [ "$(progress "$out")" = "0 " ] || fail "progress after a failed copy: $(progress "$out")"
+# The temporary folder fills up while the payload is copied: the short copy
+# is a failed copy, and it does not stay behind.
+mkdir -p "$WORK/random"
+head -c 12M /dev/urandom >"$WORK/random/noise.bin"
+pack random "$WORK/random"
+stamp random
+mount -t tmpfs -o size=4m tmpfs "$TEMP_DIR" || fail "cannot mount a small temporary folder"
+out=$(install random 'C:\Held\') || out="the driver failed"
+left=$(ls -A "$TEMP_DIR")
+umount "$TEMP_DIR"
+[ -z "$left" ] || fail "a short payload copy stayed: $left"
+expect_rollback "temporary folder full" -1 "$out"
 # A checksum error in the last item, after every other item was written.
 expect_rollback "damaged last item" -3 "$(install lastbad 'C:\Held\')"
 # A file in the middle of the payload held open by another program.

@@ -18,6 +18,7 @@ TEST(InstallJournal, EveryKindReadsBackAsWritten) {
         Make(Kind::Folder, L"C:\\Program Files\\TarnTools9\\\u63d2\u4ef6"),
         Make(Kind::Temp, L"C:\\T\\a.dll.tarn-part"),
         Make(Kind::File, L"C:\\T\\a.dll"),
+        Make(Kind::NewFile, L"C:\\T\\b.dll", L"C:\\T\\b.dll.tarn-part"),
         Make(Kind::Aside, L"C:\\T\\b & c.txt", L"C:\\T\\~b\\b & c.txt"),
         Make(Kind::Key, L"HKLM", L"512", L"SOFTWARE\\X", L"0"),
         Make(Kind::Value, L"HKLM", L"512", L"SOFTWARE\\X", L"", L"-", L""),
