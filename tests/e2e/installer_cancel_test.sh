@@ -28,7 +28,9 @@ SMALL=$SETUP_EXE
 # fewer files last as long there.
 BULK_FILES=8000
 if is_32bit_build; then BULK_FILES=7000; fi
-WORK=$E2E_DIR/work
+# Not in a folder named "work": the recovery test ends its installer by a
+# pattern on that path, which would end this one's too when both run.
+WORK=$E2E_DIR/larger
 mkdir -p "$WORK/product/bulk"
 cp -r "$TARN_BUILD_DIR/sample-product/." "$WORK/product/"
 head -c $((BULK_FILES * 1024)) /dev/urandom | (cd "$WORK/product/bulk" && split -b 1024 -a 5 - part)
