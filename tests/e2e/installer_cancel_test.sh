@@ -27,7 +27,7 @@ SMALL=$SETUP_EXE
 # the 32-bit build's every process (the test's probes too) is emulated, so
 # fewer files last as long there.
 BULK_FILES=8000
-if is_32bit_build; then BULK_FILES=7000; fi
+if is_32bit_build; then BULK_FILES=9000; fi
 # Not in a folder named "work": the recovery test ends its installer by a
 # pattern on that path, which would end this one's too when both run.
 WORK=$E2E_DIR/larger
