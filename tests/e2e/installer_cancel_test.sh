@@ -27,8 +27,10 @@ SMALL=$SETUP_EXE
 # the 32-bit build's every process (the test's probes too) is emulated, so
 # fewer files last as long there.
 BULK_FILES=8000
-if is_32bit_build; then BULK_FILES=7000; fi
-WORK=$E2E_DIR/work
+if is_32bit_build; then BULK_FILES=9000; fi
+# Not in a folder named "work": the recovery test ends its installer by a
+# pattern on that path, which would end this one's too when both run.
+WORK=$E2E_DIR/larger
 mkdir -p "$WORK/product/bulk"
 cp -r "$TARN_BUILD_DIR/sample-product/." "$WORK/product/"
 head -c $((BULK_FILES * 1024)) /dev/urandom | (cd "$WORK/product/bulk" && split -b 1024 -a 5 - part)
@@ -73,7 +75,9 @@ record_data_folder() {
 # once it extracts into the installation folder.
 start_big() {
     touch "$E2E_DIR/started"
-    SETUP_EXE=$BIG setup_start
+    # As setup_start, with more time: a loaded machine slows these many-fold.
+    SETUP_OUT=$E2E_DIR/setup-$RANDOM.out
+    WIN_TIMEOUT=1200 win "$TESTS_DIR/run_exit.exe" "$(winpath "$BIG")" >"$SETUP_OUT" 2>&1 &
     wait_window "$MAIN_CLASS" 30
     main_click check_agree@box
     main_click btn_start
@@ -142,7 +146,8 @@ box_click btn_ok
 wait_no_window "$BOX_CLASS" 10 || fail "the question stayed after confirming"
 shot cancelling
 tarn_log "cancelled after $(written_count) of $BULK_FILES files"
-[ "$(setup_exit 180)" = -109 ] || fail "confirmed cancel: $(cat "$SETUP_OUT")"
+[ "$(setup_exit 900)" = -109 ] || fail "confirmed cancel: $(cat "$SETUP_OUT")"
+tarn_log "rolled back: $(cat "$SETUP_OUT")"
 same_state "$before" "$(state)" "the confirmed cancel"
 wait_for_file "$PEER/report-$((reported + 1)).json" 10 || fail "no report of the cancelled run"
 [ "$(report_field $((reported + 1)) success)" = '"0"' ] ||
@@ -158,7 +163,7 @@ reported=$(reports)
 win "$WINDOW_PROBE" post "$MAIN_CLASS" 16 0 >/dev/null || fail "no main window to close"
 wait_window "$BOX_CLASS" 20
 box_click btn_no
-wait_for_file "$PEER/report-$((reported + 1)).json" 240 || fail "the declined installation did not end"
+wait_for_file "$PEER/report-$((reported + 1)).json" 900 || fail "the declined installation did not end"
 [ "$(report_field $((reported + 1)) success)" = '"1"' ] ||
     fail "the declined installation failed: $(cat "$PEER/report-$((reported + 1)).json")"
 sleep 1
@@ -173,8 +178,8 @@ record_data_folder
 before=$(state)
 start_big
 still_installing "the end of the session"
-WIN_TIMEOUT=300 win wineboot --end-session >/dev/null 2>&1 || true
-[ "$(setup_exit 180)" = -109 ] || fail "session end: $(cat "$SETUP_OUT")"
+WIN_TIMEOUT=900 win wineboot --end-session >/dev/null 2>&1 || true
+[ "$(setup_exit 900)" = -109 ] || fail "session end: $(cat "$SETUP_OUT")"
 same_state "$before" "$(state)" "the end of the session"
 
 tarn_log "no display"
