@@ -14,7 +14,7 @@ struct JournalRecord {
         Folder,   // a: a folder about to be created
         Temp,     // a: a file about to be written under a temporary name
         File,     // a: a file about to be put where none stood
-        NewFile,  // a: a file about to be written as b and renamed to a, where none stood
+        NewFile,  // a: a file about to be written as b and renamed to a (unless set aside after)
         Aside,    // a: a file about to be moved to b
         Key,      // a: root, b: view, c: key path, d: "1" when the key existed
         Value,    // a to c as Key, d: value name, e: type or "-" when absent, f: hex data

@@ -1,5 +1,6 @@
 #include "install/install_transaction.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "system/path_text.h"
@@ -36,19 +37,22 @@ bool IsMissing(DWORD error) {
 }
 
 // A read-only file can be neither deleted nor replaced until it is writable.
-void MakeWritable(const std::wstring& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+void MakeWritable(const std::wstring& path, DWORD attributes) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
         ::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
     }
+}
+
+void MakeWritable(const std::wstring& path) {
+    MakeWritable(path, ::GetFileAttributesW(path.c_str()));
 }
 
 bool IsDots(const wchar_t* name) {
     return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
 }
 
-// Calls visit(relative path) for every file below folder, never following a
-// link; folders are removed on the way back when removeFolders is set.
+// Calls visit(relative path, path, attributes) for every file below folder,
+// never following a link; folders are removed on the way back when removeFolders is set.
 template <typename Visit>
 void WalkFiles(const std::wstring& folder, const std::wstring& relative, bool removeFolders,
                Visit visit) {
@@ -63,7 +67,7 @@ void WalkFiles(const std::wstring& folder, const std::wstring& relative, bool re
                 !(entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
                 WalkFiles(path, name + L'\\', removeFolders, visit);
             } else if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-                visit(name, path);
+                visit(name, path, entry.dwFileAttributes);
             } else {
                 ::RemoveDirectoryW(ExtendedLengthPath(path).c_str());
             }
@@ -78,12 +82,13 @@ void ReturnBackup(const std::wstring& backupDir, const std::wstring& installDir)
     if (backupDir.empty()) return;
     const std::wstring backup = WithoutTrailingBackslash(backupDir);
     WalkFiles(
-        backup, std::wstring(), true, [&](const std::wstring& relative, const std::wstring& path) {
+        backup, std::wstring(), true,
+        [&](const std::wstring& relative, const std::wstring& path, DWORD attributes) {
             const std::wstring original = installDir + relative;
             MakeWritable(original);
             if (!::MoveFileExW(ExtendedLengthPath(path).c_str(),
                                ExtendedLengthPath(original).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-                MakeWritable(path);
+                MakeWritable(path, attributes);
                 ::DeleteFileW(ExtendedLengthPath(path).c_str());
             }
         });
@@ -92,8 +97,8 @@ void ReturnBackup(const std::wstring& backupDir, const std::wstring& installDir)
 void RemoveBackup(const std::wstring& backupDir) {
     if (backupDir.empty()) return;
     WalkFiles(WithoutTrailingBackslash(backupDir), std::wstring(), true,
-              [](const std::wstring&, const std::wstring& path) {
-                  MakeWritable(path);
+              [](const std::wstring&, const std::wstring& path, DWORD attributes) {
+                  MakeWritable(path, attributes);
                   ::DeleteFileW(ExtendedLengthPath(path).c_str());
               });
 }
@@ -101,6 +106,15 @@ void RemoveBackup(const std::wstring& backupDir) {
 void DeleteCreatedFile(const std::wstring& path) {
     MakeWritable(path);
     ::DeleteFileW(ExtendedLengthPath(path).c_str());
+}
+
+// As DeleteCreatedFile, asking for the attributes only when they are in
+// the way: most files are not read-only.
+void DeleteSetAsideFile(const std::wstring& path) {
+    const std::wstring full = ExtendedLengthPath(path);
+    if (::DeleteFileW(full.c_str()) || ::GetLastError() != ERROR_ACCESS_DENIED) return;
+    MakeWritable(full);
+    ::DeleteFileW(full.c_str());
 }
 
 void ReturnAside(const std::wstring& original, const std::wstring& backup) {
@@ -163,14 +177,23 @@ void RemoveCreatedKey(const JournalRecord& record) {
 }
 
 // After success: the files set aside are dropped, in the backup folder and
-// beside the files outside the installation folder alike.
-void DiscardBackups(const std::vector<JournalRecord>& records, const std::wstring& backupDir) {
-    RemoveBackup(backupDir);
+// beside the files outside the installation folder alike. The records name
+// them, which spares listing the backup; its folders go deepest first, and
+// only what no record names (a power cut's loss) needs the listing.
+void DiscardBackups(const std::vector<JournalRecord>& records, const std::wstring& backupDir,
+                    const std::unordered_set<std::wstring>& backupFolders = {}) {
     for (const JournalRecord& record : records) {
-        if (record.kind == JournalRecord::Kind::Aside &&
-            !IsSameOrInsideFolder(backupDir, record.b)) {
-            DeleteCreatedFile(record.b);
-        }
+        if (record.kind == JournalRecord::Kind::Aside) DeleteSetAsideFile(record.b);
+    }
+    if (backupDir.empty()) return;
+    std::vector<std::wstring> folders(backupFolders.begin(), backupFolders.end());
+    std::sort(folders.begin(), folders.end(),
+              [](const std::wstring& a, const std::wstring& b) { return a.size() > b.size(); });
+    for (const std::wstring& folder : folders) {
+        ::RemoveDirectoryW(ExtendedLengthPath(folder).c_str());
+    }
+    if (!::RemoveDirectoryW(ExtendedLengthPath(WithoutTrailingBackslash(backupDir)).c_str())) {
+        RemoveBackup(backupDir);
     }
 }
 
@@ -229,6 +252,7 @@ bool InstallTransaction::Begin(const std::wstring& workFolder, const std::wstrin
 
 bool InstallTransaction::Append(const JournalRecord& record) {
     const std::string line = EncodeJournalRecord(record);
+    const std::lock_guard<std::mutex> lock(mutex_);
     if (line.empty() || !journal_) return false;
     DWORD written = 0;
     if (!::WriteFile(journal_.get(), line.data(), static_cast<DWORD>(line.size()), &written,
@@ -257,20 +281,26 @@ bool InstallTransaction::CreateFolders(const std::wstring& folder, DWORD& error)
             error = ERROR_WRITE_FAULT;
             return false;
         }
-        if (!::CreateDirectoryW(prefix.c_str(), nullptr) &&
-            ::GetLastError() != ERROR_ALREADY_EXISTS) {
+        if (!::CreateDirectoryW(prefix.c_str(), nullptr)) {
+            if (::GetLastError() == ERROR_ALREADY_EXISTS) continue;
             error = ::GetLastError();
             return false;
         }
+        createdFolders_.insert(prefix);
     }
     return true;
 }
 
-bool InstallTransaction::WillWriteNewFile(const std::wstring& part, const std::wstring& path,
-                                          bool& isNew) {
-    isNew = ::GetFileAttributesW(ExtendedLengthPath(path).c_str()) == INVALID_FILE_ATTRIBUTES &&
-            IsMissing(::GetLastError());
-    if (!isNew) return WillWriteTemporary(part);
+bool InstallTransaction::NameIsFree(const std::wstring& path) const {
+    const size_t split = path.find_last_of(L'\\');
+    if (split != std::wstring::npos && createdFolders_.count(path.substr(0, split)) != 0) {
+        return true;
+    }
+    return ::GetFileAttributesW(ExtendedLengthPath(path).c_str()) == INVALID_FILE_ATTRIBUTES &&
+           IsMissing(::GetLastError());
+}
+
+bool InstallTransaction::WillWriteNewFile(const std::wstring& part, const std::wstring& path) {
     JournalRecord record;
     record.kind = JournalRecord::Kind::NewFile;
     record.a = path;
@@ -294,30 +324,30 @@ std::wstring InstallTransaction::BackupPathOf(const std::wstring& path) {
     return path + suffix;
 }
 
-bool InstallTransaction::MakeRoomFor(const std::wstring& path, DWORD& error) {
+bool InstallTransaction::SetAside(const std::wstring& path, DWORD& error, bool& present) {
     const DWORD attributes = ::GetFileAttributesW(ExtendedLengthPath(path).c_str());
-    JournalRecord record;
-    record.a = path;
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
+    present = attributes != INVALID_FILE_ATTRIBUTES;
+    if (!present) {
         error = ::GetLastError();
-        if (!IsMissing(error)) return false;
-        record.kind = JournalRecord::Kind::File;
-        if (Append(record)) return true;
-        error = ERROR_WRITE_FAULT;
-        return false;
+        return IsMissing(error);
     }
     // A folder is never moved to make room for a file.
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         error = ERROR_ALREADY_EXISTS;
         return false;
     }
+    JournalRecord record;
     record.kind = JournalRecord::Kind::Aside;
-    record.b = BackupPathOf(path);
+    record.a = path;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        record.b = BackupPathOf(path);
+        EnsureBackupFolder(record.b.substr(0, record.b.find_last_of(L'\\')));
+    }
     if (!Append(record)) {
         error = ERROR_WRITE_FAULT;
         return false;
     }
-    EnsureBackupFolder(record.b.substr(0, record.b.find_last_of(L'\\')));
     // A rename keeps the file's content, times and attributes untouched, and
     // fails while another program holds the file open.
     if (!::MoveFileExW(ExtendedLengthPath(path).c_str(), ExtendedLengthPath(record.b).c_str(), 0)) {
@@ -325,6 +355,18 @@ bool InstallTransaction::MakeRoomFor(const std::wstring& path, DWORD& error) {
         return false;
     }
     return true;
+}
+
+bool InstallTransaction::MakeRoomFor(const std::wstring& path, DWORD& error) {
+    bool present = false;
+    if (!SetAside(path, error, present)) return false;
+    if (present) return true;
+    JournalRecord record;
+    record.kind = JournalRecord::Kind::File;
+    record.a = path;
+    if (Append(record)) return true;
+    error = ERROR_WRITE_FAULT;
+    return false;
 }
 
 void InstallTransaction::EnsureBackupFolder(const std::wstring& folder) {
@@ -380,7 +422,7 @@ bool InstallTransaction::Commit() {
     JournalRecord commit;
     commit.kind = JournalRecord::Kind::Commit;
     if (!Append(commit) || !::FlushFileBuffers(journal_.get())) return false;
-    DiscardBackups(records_, backupDir_);
+    DiscardBackups(records_, backupDir_, backupFolders_);
     End();
     return true;
 }
@@ -393,6 +435,7 @@ void InstallTransaction::RollBack() {
 
 void InstallTransaction::End() {
     journal_.reset();
+    createdFolders_.clear();
     ::DeleteFileW(journalPath_.c_str());
     records_.clear();
 }
@@ -412,6 +455,9 @@ void UndoJournal(const std::vector<JournalRecord>& records) {
     // Files and registry values first, newest first; then what a power cut
     // may have kept out of the journal comes back from the backup; the
     // folders last, once they hold nothing of this installation.
+    // A new file's name that a later record set a file aside from held
+    // that file: it has come back from the backup, and is not deleted.
+    std::unordered_set<std::wstring> setAsideLater;
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         switch (it->kind) {
             case JournalRecord::Kind::Temp:
@@ -420,10 +466,11 @@ void UndoJournal(const std::vector<JournalRecord>& records) {
                 break;
             case JournalRecord::Kind::NewFile:
                 DeleteCreatedFile(it->b);
-                DeleteCreatedFile(it->a);
+                if (setAsideLater.count(it->a) == 0) DeleteCreatedFile(it->a);
                 break;
             case JournalRecord::Kind::Aside:
                 ReturnAside(it->a, it->b);
+                setAsideLater.insert(it->a);
                 break;
             case JournalRecord::Kind::Value:
                 RestoreValue(*it);

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -43,15 +44,18 @@ public:
     [[nodiscard]] bool CreateFolders(const std::wstring& folder, DWORD& error);
     // A file about to be written under a temporary name.
     [[nodiscard]] bool WillWriteTemporary(const std::wstring& path);
+    // Whether no file stands at path, which is sure without asking in a
+    // folder this installation made.
+    [[nodiscard]] bool NameIsFree(const std::wstring& path) const;
     // A file about to be written under the temporary name part and then
-    // given the name path: when no file stands at path, one record covers
-    // both names (true in isNew); otherwise only part is journalled, and
-    // MakeRoomFor sets the file at path aside before the rename.
-    [[nodiscard]] bool WillWriteNewFile(const std::wstring& part, const std::wstring& path,
-                                        bool& isNew);
-    // Frees the name path for a new file: a file standing there is moved
-    // aside into the backup; otherwise the name is journalled as new. False,
-    // with the system error, when the file cannot be moved (it is in use).
+    // given the name path, where no file stands: one record covers both.
+    [[nodiscard]] bool WillWriteNewFile(const std::wstring& part, const std::wstring& path);
+    // Moves a file standing at path aside into the backup (present tells
+    // whether there was one). False, with the system error, when the file
+    // cannot be moved (it is in use) or path is a folder.
+    [[nodiscard]] bool SetAside(const std::wstring& path, DWORD& error, bool& present);
+    // Frees the name path for a new file: a file standing there is set
+    // aside; otherwise the name is journalled as new.
     [[nodiscard]] bool MakeRoomFor(const std::wstring& path, DWORD& error);
     // Journals the present state of the named values of a key (and whether
     // the key exists), before they are written.
@@ -66,17 +70,21 @@ public:
     void RollBack();
 
 private:
+    // Safe to call from the thread that sets files aside ahead of the
+    // extraction and from the extraction's own.
     bool Append(const JournalRecord& record);
     std::wstring BackupPathOf(const std::wstring& path);
     void EnsureBackupFolder(const std::wstring& folder);
     void End();
 
+    std::mutex mutex_;  // the journal, its records and the backup's folders
     UniqueFile journal_;
     std::wstring journalPath_;
     std::wstring installDir_;
     std::wstring backupDir_;
     std::vector<JournalRecord> records_;
     std::unordered_set<std::wstring> backupFolders_;
+    std::unordered_set<std::wstring> createdFolders_;
     unsigned outsideCount_ = 0;
 };
 

@@ -1,12 +1,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "install/decode_ahead.h"
 #include "install/extraction_rules.h"
 #include "install/folder_tree.h"
 #include "install/install_transaction.h"
+#include "install/set_aside_ahead.h"
 #include "install/seven_zip.h"
 #include "system/late_bound.h"
 #include "system/path_text.h"
@@ -37,12 +39,13 @@ constexpr wchar_t kPartSuffix[] = L".tarn-part";
 class ItemWriter {
 public:
     ItemWriter(const std::wstring& root, ProgressCallback& listener, DWORD& systemError,
-               InstallTransaction* transaction)
+               InstallTransaction* transaction, SetAsideAhead* ahead)
         : root_(root),
           diskRoot_(BackslashesOnly(root)),
           listener_(listener),
           systemError_(systemError),
-          transaction_(transaction) {}
+          transaction_(transaction),
+          ahead_(ahead) {}
     ItemWriter(const ItemWriter&) = delete;
     ItemWriter& operator=(const ItemWriter&) = delete;
     // An item left unfinished by a failure leaves no temporary file.
@@ -55,6 +58,7 @@ public:
     [[nodiscard]] bool active() const { return active_; }
 
     ExtractError Begin(const ArchiveItem& item) {
+        index_ = next_++;
         const std::optional<std::wstring> path = WindowsItemPath(item.path);
         item_ = item;
         itemPath_ = path ? *path : item.path;
@@ -143,6 +147,28 @@ private:
         return ExtractError::None;
     }
 
+    // Journals the item's file before it is written: as new where its name
+    // is free (the thread ahead frees it), otherwise as a temporary file
+    // whose name's present file is set aside once the item is complete.
+    ExtractError JournalItemFile() {
+        if (ahead_ && ahead_->Covers(index_, fullPath_)) {
+            DWORD error = ERROR_SUCCESS;
+            if (!ahead_->WaitUntilFree(index_, error)) {
+                systemError_ = error;
+                return RoomFailure();
+            }
+            isNew_ = true;
+        } else {
+            isNew_ = transaction_->NameIsFree(fullPath_);
+        }
+        if (isNew_ ? transaction_->WillWriteNewFile(partPath_, fullPath_)
+                   : transaction_->WillWriteTemporary(partPath_)) {
+            return ExtractError::None;
+        }
+        systemError_ = ERROR_WRITE_FAULT;
+        return ExtractError::CreateFailed;
+    }
+
     HANDLE CreatePart() const {
         // DELETE: the finished file is renamed through this handle.
         return ::CreateFileW(ExtendedLengthPath(partPath_).c_str(), GENERIC_WRITE | DELETE,
@@ -154,10 +180,9 @@ private:
     // fails are the parents made.
     ExtractError CreateItemFile() {
         partPath_ = fullPath_ + kPartSuffix;
-        isNew_ = false;
-        if (transaction_ && !transaction_->WillWriteNewFile(partPath_, fullPath_, isNew_)) {
-            systemError_ = ERROR_WRITE_FAULT;
-            return ExtractError::CreateFailed;
+        if (transaction_) {
+            const ExtractError journalled = JournalItemFile();
+            if (journalled != ExtractError::None) return journalled;
         }
         file_.reset(CreatePart());
         if (file_) return ExtractError::None;
@@ -174,12 +199,17 @@ private:
     // name, fails the item.
     ExtractError PlaceFile() {
         const bool replace = transaction_ == nullptr;
-        if (transaction_ && !isNew_ && !transaction_->MakeRoomFor(fullPath_, systemError_)) {
-            return systemError_ == ERROR_ALREADY_EXISTS ? ExtractError::CreateFailed
-                                                        : ExtractError::DeleteFailed;
-        }
+        if (transaction_ && !isNew_ && !MakeRoom()) return RoomFailure();
         if (RenameOpenFile(replace)) return ExtractError::None;
         DWORD error = ::GetLastError();
+        if (transaction_ && isNew_ &&
+            (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+            // Something took the name since the item began: it is set aside
+            // as an earlier file would be, so that a rollback gives it back.
+            if (!MakeRoom()) return RoomFailure();
+            if (RenameOpenFile(replace)) return ExtractError::None;
+            error = ::GetLastError();
+        }
         if (replace) {
             // A read-only file in the way is replaced too; a folder never.
             const std::wstring full = ExtendedLengthPath(fullPath_);
@@ -196,6 +226,12 @@ private:
         }
         systemError_ = error;
         return ExtractError::DeleteFailed;
+    }
+
+    bool MakeRoom() { return transaction_->MakeRoomFor(fullPath_, systemError_); }
+    ExtractError RoomFailure() const {
+        return systemError_ == ERROR_ALREADY_EXISTS ? ExtractError::CreateFailed
+                                                    : ExtractError::DeleteFailed;
     }
 
     // Renames the open part file to the item's name: through its handle,
@@ -230,6 +266,9 @@ private:
     std::wstring partPath_;
     bool isNew_ = false;  // no file stood at the item's name when it began
     InstallTransaction* transaction_;
+    SetAsideAhead* ahead_;
+    std::size_t index_ = 0;  // of the item in archive order
+    std::size_t next_ = 0;
     UniqueFile file_;
     std::uint64_t written_ = 0;
     std::uint64_t totalWritten_ = 0;
@@ -237,8 +276,11 @@ private:
 };
 
 // Reads every header once, decoding nothing, for the listener's count.
+// With targets, also the full path of every file item that is to be
+// written below diskRoot (empty for the others), for the thread ahead.
 ExtractError CountItems(SevenZipArchive& archive, const std::wstring& path,
-                        ProgressCallback& listener) {
+                        ProgressCallback& listener, const std::wstring& diskRoot,
+                        std::vector<std::wstring>* targets) {
     ExtractError error = archive.Open();
     if (error != ExtractError::None) return error;
     std::vector<std::wstring> names;
@@ -250,7 +292,12 @@ ExtractError CountItems(SevenZipArchive& archive, const std::wstring& path,
         error = archive.NextItem(item, end);
         if (error != ExtractError::None) return error;
         if (end) break;
-        names.push_back(WindowsItemPath(item.path).value_or(item.path));
+        const std::optional<std::wstring> safe = WindowsItemPath(item.path);
+        names.push_back(safe.value_or(item.path));
+        if (targets) {
+            const bool written = safe && item.isFile && !item.isFolder && !item.encrypted;
+            targets->push_back(written ? diskRoot + *safe : std::wstring());
+        }
         sizes.push_back(item.size);
         total += item.size;
     }
@@ -316,14 +363,23 @@ int SevenZipExtractor::Extract(const std::wstring& folder, ProgressCallback& lis
         file = owned.get();
     }
 
+    const std::wstring root = ExtractionFolderText(folder);
+    std::vector<std::wstring> targets;
     SevenZipArchive archive(file);
-    ExtractError error = CountItems(archive, path_, listener);
+    ExtractError error = CountItems(archive, path_, listener, BackslashesOnly(root),
+                                    transaction_ ? &targets : nullptr);
     if (error == ExtractError::None) error = archive.Open();
     if (error != ExtractError::None) return static_cast<int>(error);
 
+    // Outlives the writer, which waits on it.
+    std::unique_ptr<SetAsideAhead> ahead;
+    if (transaction_) {
+        ahead = std::make_unique<SetAsideAhead>(*transaction_, std::move(targets));
+        if (!ahead->Start()) return static_cast<int>(ExtractError::NoThread);
+    }
     DecodeAhead decoder(archive);
     if (!decoder.Start()) return static_cast<int>(ExtractError::NoThread);
-    ItemWriter writer(ExtractionFolderText(folder), listener, systemError_, transaction_);
+    ItemWriter writer(root, listener, systemError_, transaction_, ahead.get());
     error = WriteItems(decoder, writer);
     // The decoder must be gone before the archive it reads.
     decoder.Stop();

@@ -77,12 +77,26 @@ protected:
     void Change(InstallTransaction& transaction) {
         ASSERT_TRUE(transaction.Begin(work_, install_));
         DWORD error = 0;
-        ASSERT_TRUE(transaction.MakeRoomFor(install_ + L"old.dll", error));
-        WriteFile(install_ + L"old.dll", "new library");
+        // As the extraction replaces a file: the old one is set aside
+        // first, the new one written under its temporary name and renamed.
+        EXPECT_FALSE(transaction.NameIsFree(install_ + L"old.dll"));
+        bool present = false;
+        ASSERT_TRUE(transaction.SetAside(install_ + L"old.dll", error, present));
+        EXPECT_TRUE(present);
+        const std::wstring part = install_ + L"old.dll.tarn-part";
+        ASSERT_TRUE(transaction.WillWriteNewFile(part, install_ + L"old.dll"));
+        WriteFile(part, "new library");
+        ASSERT_TRUE(::MoveFileExW(part.c_str(), (install_ + L"old.dll").c_str(), 0));
+        // As a file is replaced when its name is only found taken at the end.
+        ASSERT_TRUE(transaction.WillWriteTemporary(install_ + L"sub\\hidden.cfg.tarn-part"));
+        WriteFile(install_ + L"sub\\hidden.cfg.tarn-part", "new settings");
         ASSERT_TRUE(transaction.MakeRoomFor(install_ + L"sub\\hidden.cfg", error));
-        WriteFile(install_ + L"sub\\hidden.cfg", "new settings");
+        ASSERT_TRUE(::MoveFileExW((install_ + L"sub\\hidden.cfg.tarn-part").c_str(),
+                                  (install_ + L"sub\\hidden.cfg").c_str(), 0));
         ASSERT_TRUE(transaction.CreateFolders(install_ + L"new\\deep", error));
-        ASSERT_TRUE(transaction.MakeRoomFor(install_ + L"new\\deep\\c.txt", error));
+        EXPECT_TRUE(transaction.NameIsFree(install_ + L"new\\deep\\c.txt"));
+        ASSERT_TRUE(transaction.WillWriteNewFile(install_ + L"new\\deep\\c.txt.tarn-part",
+                                                 install_ + L"new\\deep\\c.txt"));
         WriteFile(install_ + L"new\\deep\\c.txt", "new file");
         ASSERT_TRUE(transaction.WillWriteTemporary(install_ + L"d.txt.tarn-part"));
         WriteFile(install_ + L"d.txt.tarn-part", "half");
@@ -157,6 +171,28 @@ TEST_F(InstallTransactionTest, ABackupWhoseRecordWasLostStillComesBack) {
     EXPECT_TRUE(StateOf(install_ + L"sub\\hidden.cfg") == before_[1]);
 }
 
+TEST_F(InstallTransactionTest, AFileFoundAtANewFilesNameIsGivenBack) {
+    // Another program put a file at the name between the check and the
+    // rename, so it was set aside after the record of the new file.
+    using Kind = JournalRecord::Kind;
+    const std::wstring backup = install_ + L"~TarnSetupBackup.1.1\\";
+    WriteFile(backup + L"late.txt", "the other program's");
+    WriteFile(install_ + L"late.txt", "new");
+    std::vector<JournalRecord> records(3);
+    records[0].kind = Kind::Begin;
+    records[0].a = install_;
+    records[0].b = backup;
+    records[1].kind = Kind::NewFile;
+    records[1].a = install_ + L"late.txt";
+    records[1].b = install_ + L"late.txt.tarn-part";
+    records[2].kind = Kind::Aside;
+    records[2].a = install_ + L"late.txt";
+    records[2].b = backup + L"late.txt";
+    UndoJournal(records);
+    EXPECT_EQ(ReadFile(install_ + L"late.txt"), "the other program's");
+    EXPECT_FALSE(Exists(backup));
+}
+
 TEST_F(InstallTransactionTest, CommitKeepsTheNewFilesAndDropsTheBackup) {
     InstallTransaction transaction;
     Change(transaction);
@@ -184,13 +220,17 @@ TEST_F(InstallTransactionTest, AFileHeldOpenCannotBeSetAside) {
     InstallTransaction transaction;
     ASSERT_TRUE(transaction.Begin(work_, install_));
     DWORD error = 0;
-    EXPECT_FALSE(transaction.MakeRoomFor(install_ + L"sub\\hidden.cfg", error));
+    bool present = false;
+    EXPECT_FALSE(transaction.SetAside(install_ + L"sub\\hidden.cfg", error, present));
+    EXPECT_TRUE(present);
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
     // A folder is never set aside to make room for a file.
     EXPECT_FALSE(transaction.MakeRoomFor(install_ + L"sub", error));
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-    transaction.RollBack();
+    // The other program lets go before the rollback, which must not take
+    // the file for one of its own.
     held.reset();
+    transaction.RollBack();
     EXPECT_TRUE(StateOf(install_ + L"sub\\hidden.cfg") == before_[1]);
 }
 
