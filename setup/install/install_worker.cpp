@@ -150,7 +150,9 @@ void RemoveHandedOverGenerations(const InstallTask& task) {
 std::wstring StagedUserData() {
     const std::wstring& staged = Config().userDataStagingDir;
     if (!staged.empty()) return staged;
-    const std::wstring left = UserDataStagingFolder();
+    const std::wstring folder = RecordedStagingFolder();
+    if (folder.empty()) return {};
+    const std::wstring left = UserDataStagingFolder(folder);
     return PathExists(left) ? left : std::wstring();
 }
 
@@ -170,6 +172,7 @@ void FinishInstallation(const InstallTask& task) {
         // Restored once; staged data stays only while no installation has
         // taken it.
         DeleteFolderTree(staged);
+        ForgetStagingFolder();
     }
     if (!config.isX86Package) CreateLibraryAliases(false, task.installDir);
 }
@@ -200,12 +203,13 @@ bool WaitFor(const UniqueHandle& handle, DWORD ms) {
 void RunInstallWorker(InstallTask* task, HMODULE payloadModule) {
     installProgress.store(0.0f);
     PostInstallProgress();
-    const std::wstring payloadPath = SystemTempFolder() + Config().payloadTempName;
-
     // An installation that an earlier run left unfinished is undone before
     // anything else is touched.
     RecoverRecordedInstallation();
     const std::wstring workFolder = NewSetupWorkFolder();
+    // Beside the journal, where no program of the user can swap it.
+    const std::wstring payloadPath =
+        workFolder.empty() ? std::wstring() : workFolder + Config().payloadTempName;
 
     StopProductService();
     EndServicePrograms(task->installDir);

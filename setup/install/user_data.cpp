@@ -79,12 +79,13 @@ void WriteUserDataHandoff(const std::wstring& installDir, const std::wstring& us
                 &written, nullptr);
 }
 
-std::wstring UserDataStagingFolder(const std::wstring& tempFolder) {
-    return JoinPath(tempFolder, L"TarnToolV9\\");
+std::wstring UserDataStagingFolder(const std::wstring& privateFolder) {
+    return JoinPath(privateFolder, L"TarnToolV9\\");
 }
 
-std::wstring StageUserData(const std::wstring& oldInstallDir, const std::wstring& tempFolder) {
-    const std::wstring staging = UserDataStagingFolder(tempFolder);
+std::wstring StageUserData(const std::wstring& oldInstallDir, const std::wstring& privateFolder) {
+    if (privateFolder.empty()) return {};
+    const std::wstring staging = UserDataStagingFolder(privateFolder);
     CreateFolderTree(staging);
     CreateUserDataFolders(staging);
     CopyUserData(oldInstallDir, staging);

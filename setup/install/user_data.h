@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "system/file_presence.h"
-
 namespace tarn {
 
 // Writes "temp_userdata.txt" in the installation folder: UTF-16LE with a
@@ -14,13 +12,15 @@ namespace tarn {
 // file cannot be created.
 void WriteUserDataHandoff(const std::wstring& installDir, const std::wstring& userDataDir);
 
-// The staging folder of earlier generations' user data in tempFolder.
-std::wstring UserDataStagingFolder(const std::wstring& tempFolder = SystemTempFolder());
+// The staging folder of earlier generations' user data in privateFolder,
+// a folder only administrators can write (never the user's temp folder,
+// where any program of the user could plant data or a link).
+std::wstring UserDataStagingFolder(const std::wstring& privateFolder);
 
-// Copies an earlier generation's user data into <temp>\TarnToolV9\ and
-// returns that staging folder. What is staged already is kept.
-std::wstring StageUserData(const std::wstring& oldInstallDir,
-                           const std::wstring& tempFolder = SystemTempFolder());
+// Copies an earlier generation's user data into "TarnToolV9" in privateFolder
+// and returns that staging folder; empty, copying nothing, without a
+// private folder. What is staged already is kept.
+std::wstring StageUserData(const std::wstring& oldInstallDir, const std::wstring& privateFolder);
 
 // Copies the staged items into the installation folder, adding only what
 // is missing there; the two carried settings replace the payload's.

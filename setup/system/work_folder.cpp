@@ -20,7 +20,8 @@ constexpr wchar_t kPrivateFolderSddl[] = L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;B
 constexpr wchar_t kFolderPrefix[] = L"TarnTools9Setup-";
 // One place for both builds: the 64-bit view on 64-bit Windows.
 constexpr wchar_t kRecordKey[] = L"SOFTWARE\\TarnTools9Setup";
-constexpr wchar_t kRecordValue[] = L"WorkFolder";
+constexpr wchar_t kWorkRecord[] = L"WorkFolder";
+constexpr wchar_t kStagingRecord[] = L"StagingFolder";
 constexpr REGSAM kRecordView = KEY_WOW64_64KEY;
 constexpr size_t kGuidChars = 38;
 
@@ -50,7 +51,7 @@ bool IsGuidText(const std::wstring& text) {
     return true;
 }
 
-bool Record(const std::wstring& folder) {
+bool Record(const wchar_t* name, const std::wstring& folder) {
     UniqueHkey key;
     if (::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kRecordKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
                           KEY_SET_VALUE | kRecordView, nullptr, key.put(),
@@ -58,11 +59,11 @@ bool Record(const std::wstring& folder) {
         return false;
     }
     const DWORD bytes = static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t));
-    return ::RegSetValueExW(key.get(), kRecordValue, 0, REG_SZ,
+    return ::RegSetValueExW(key.get(), name, 0, REG_SZ,
                             reinterpret_cast<const BYTE*>(folder.c_str()), bytes) == ERROR_SUCCESS;
 }
 
-std::wstring Recorded() {
+std::wstring Recorded(const wchar_t* name) {
     UniqueHkey key;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRecordKey, 0, KEY_QUERY_VALUE | kRecordView,
                         key.put()) != ERROR_SUCCESS) {
@@ -70,7 +71,7 @@ std::wstring Recorded() {
     }
     wchar_t text[MAX_PATH] = {};
     DWORD type = 0, bytes = sizeof(text) - sizeof(wchar_t);
-    if (::RegQueryValueExW(key.get(), kRecordValue, nullptr, &type, reinterpret_cast<BYTE*>(text),
+    if (::RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(text),
                            &bytes) != ERROR_SUCCESS ||
         type != REG_SZ) {
         return {};
@@ -78,26 +79,29 @@ std::wstring Recorded() {
     return text;
 }
 
-void DeleteRecord() {
+// The key goes with its last value.
+void DeleteRecord(const wchar_t* name) {
+    UniqueHkey key;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRecordKey, 0, KEY_ALL_ACCESS | kRecordView,
+                        key.put()) != ERROR_SUCCESS) {
+        return;
+    }
+    ::RegDeleteValueW(key.get(), name);
+    DWORD values = 0, subkeys = 0;
+    if (::RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
+                           &values, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
+        values != 0 || subkeys != 0) {
+        return;
+    }
+    key.reset();
     UniqueHkey software;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE", 0, KEY_ALL_ACCESS | kRecordView,
                         software.put()) == ERROR_SUCCESS) {
-        ::RegDeleteTreeW(software.get(), L"TarnTools9Setup");
+        ::RegDeleteKeyExW(software.get(), L"TarnTools9Setup", kRecordView, 0);
     }
 }
 
-}  // namespace
-
-bool IsWorkFolderName(const std::wstring& text, const std::wstring& commonAppData) {
-    const size_t prefix = commonAppData.size() + std::wstring(kFolderPrefix).size();
-    if (commonAppData.empty() || text.size() != prefix + kGuidChars + 1 || text.back() != L'\\') {
-        return false;
-    }
-    return SamePath(text.substr(0, prefix), commonAppData + kFolderPrefix) &&
-           IsGuidText(text.substr(prefix, kGuidChars));
-}
-
-std::wstring NewSetupWorkFolder() {
+std::wstring NewPrivateFolder(const wchar_t* record) {
     const std::wstring common = CommonAppData();
     GUID guid = {};
     wchar_t guidText[kGuidChars + 1] = {};
@@ -115,15 +119,15 @@ std::wstring NewSetupWorkFolder() {
     // A folder of that name made by anyone else makes this fail: the name is
     // new, so nobody can have prepared it.
     if (!::CreateDirectoryW(folder.c_str(), &attributes)) return {};
-    if (!Record(folder)) {
+    if (!Record(record, folder)) {
         ::RemoveDirectoryW(folder.c_str());
         return {};
     }
     return folder;
 }
 
-std::wstring RecordedSetupWorkFolder() {
-    const std::wstring folder = Recorded();
+std::wstring RecordedPrivateFolder(const wchar_t* record) {
+    const std::wstring folder = Recorded(record);
     if (!IsWorkFolderName(folder, CommonAppData())) return {};
     const DWORD attributes = ::GetFileAttributesW(folder.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
@@ -133,9 +137,43 @@ std::wstring RecordedSetupWorkFolder() {
     return folder;
 }
 
+}  // namespace
+
+bool IsWorkFolderName(const std::wstring& text, const std::wstring& commonAppData) {
+    const size_t prefix = commonAppData.size() + std::wstring(kFolderPrefix).size();
+    if (commonAppData.empty() || text.size() != prefix + kGuidChars + 1 || text.back() != L'\\') {
+        return false;
+    }
+    return SamePath(text.substr(0, prefix), commonAppData + kFolderPrefix) &&
+           IsGuidText(text.substr(prefix, kGuidChars));
+}
+
+std::wstring NewSetupWorkFolder() {
+    return NewPrivateFolder(kWorkRecord);
+}
+
+std::wstring RecordedSetupWorkFolder() {
+    return RecordedPrivateFolder(kWorkRecord);
+}
+
 void ForgetSetupWorkFolder(const std::wstring& folder) {
     if (!folder.empty()) ::RemoveDirectoryW(folder.c_str());
-    if (folder.empty() || SamePath(Recorded(), folder)) DeleteRecord();
+    if (folder.empty() || SamePath(Recorded(kWorkRecord), folder)) DeleteRecord(kWorkRecord);
+}
+
+std::wstring RecordedStagingFolder() {
+    return RecordedPrivateFolder(kStagingRecord);
+}
+
+std::wstring StagingFolder() {
+    const std::wstring recorded = RecordedStagingFolder();
+    return recorded.empty() ? NewPrivateFolder(kStagingRecord) : recorded;
+}
+
+void ForgetStagingFolder() {
+    const std::wstring folder = RecordedStagingFolder();
+    if (!folder.empty()) ::RemoveDirectoryW(folder.c_str());
+    DeleteRecord(kStagingRecord);
 }
 
 }  // namespace tarn

@@ -1,4 +1,4 @@
-// The folder of one installation's journal. Its name is new for every
+// The folder of one installation's journal and payload copy. Its name is new for every
 // installation and recorded where only administrators can write (the
 // machine's registry), so that no ordinary program can make the folder
 // first or plant a journal for the elevated installer to act on.
@@ -24,5 +24,15 @@ std::wstring RecordedSetupWorkFolder();
 
 // Removes the folder (once it is empty) and its record.
 void ForgetSetupWorkFolder(const std::wstring& folder);
+
+// The private folder, made and recorded the same way, that holds earlier
+// generations' user data from their removal until an installation has
+// restored it, across runs: the one recorded, or a new one. Empty when
+// none can be made.
+std::wstring StagingFolder();
+// The recorded one only, when it is one of ours and no link.
+std::wstring RecordedStagingFolder();
+// Removes the recorded staging folder (once it is empty) and its record.
+void ForgetStagingFolder();
 
 }  // namespace tarn

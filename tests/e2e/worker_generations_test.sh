@@ -1,7 +1,8 @@
 # "/nouninstall" with generations 8.0 (64-bit) and 7.0 registered: the
 # worker installs, registers, then removes both (folders, programs, links,
 # keys) and puts both generations' user data into the new installation,
-# generation 8's item where both have one. Then generations whose folder
+# generation 8's item where both have one, never data an ordinary program
+# planted in the user's temporary folder. Then generations whose folder
 # cannot be removed stay registered, and data an earlier run left staged is
 # restored.
 source "$(dirname "$0")/lib.sh"
@@ -32,6 +33,19 @@ win reg add 'HKCU\Software\TarnTools8\x64' /v AppPath /d 'C:\Program Files\TarnT
 win reg add 'HKCU\Software\TarnTools7' /v AppPath /d 'C:\TarnTools7\' /f >/dev/null
 win reg add "$UNINSTALL\\TarnTools8_x64" /v DisplayName /d old8 /f >/dev/null
 win reg add "$UNINSTALL\\TarnTools7" /v DisplayName /d old7 /f >/dev/null
+# What any program of the user can write: the staging folder's old place.
+TEMP_DIR=$(ls -d "$C"/users/*/Temp | grep -v Public | head -1)
+mkdir -p "$TEMP_DIR/TarnToolV9"
+echo "planted database" >"$TEMP_DIR/TarnToolV9/data.db"
+printf '[Flash]\r\ncachepath=C:\\planted\r\n' >"$TEMP_DIR/TarnToolV9/setting.cfg"
+no_staging_left() { # WHEN
+    local left
+    left=$(cd "$C/ProgramData" && ls -d TarnTools9Setup-* 2>/dev/null || true)
+    [ -z "$left" ] || fail "$1: a private folder stayed: $left"
+    win reg query 'HKLM\SOFTWARE\TarnTools9Setup' /reg:64 >/dev/null 2>&1 &&
+        fail "$1: the private folders' record stayed"
+    return 0
+}
 
 WIN_TIMEOUT=240 win "$TESTS_DIR/run_exit.exe" 'C:\Program Files\TarnTools8\TarnTools.exe' \
     >"$E2E_DIR/gen8.out" 2>&1 &
@@ -65,8 +79,9 @@ new="$C/Program Files/TarnTools9"
 grep -q 'cachepath=D:\\cache8' "$new/setting.cfg" || fail "setting not carried: $(cat "$new/setting.cfg")"
 [ "$(cat "$new/ipaCertificate.lst")" = "generation 7 certificates" ] ||
     fail "generation 7's data was lost"
-TEMP_DIR=$(ls -d "$C"/users/*/Temp | grep -v Public | head -1)
-[ ! -e "$TEMP_DIR/TarnToolV9" ] || fail "restored data stayed staged"
+no_staging_left "after the restore"
+[ "$(cat "$TEMP_DIR/TarnToolV9/data.db")" = "planted database" ] ||
+    fail "the planted folder was changed"
 
 # A generation whose folder is not the product's (the guard refuses it), and
 # one whose folder holds the new installation: neither folder is deleted,
@@ -89,13 +104,17 @@ for key in 'HKCU\Software\TarnTools8\x86' 'HKCU\Software\TarnTools7' "$UNINSTALL
     win reg query "$key" >/dev/null 2>&1 || fail "$key of a generation left in place was deleted"
 done
 
-# Data an earlier, unsuccessful run staged is restored by the next
-# successful one, and then no longer kept.
-mkdir -p "$TEMP_DIR/TarnToolV9"
-echo "left staged" >"$TEMP_DIR/TarnToolV9/data.db"
+# Data an earlier, unsuccessful run staged (in its private folder, recorded
+# where only administrators write) is restored by the next successful one,
+# and then no longer kept.
+staging='TarnTools9Setup-{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}'
+mkdir -p "$C/ProgramData/$staging/TarnToolV9"
+echo "left staged" >"$C/ProgramData/$staging/TarnToolV9/data.db"
+win reg add 'HKLM\SOFTWARE\TarnTools9Setup' /v StagingFolder /d "C:\\ProgramData\\$staging\\" \
+    /reg:64 /f >/dev/null
 out=$(WIN_TIMEOUT=120 win "$DRIVER" run "$(winpath "$E2E_DIR/sample.dll")" 'C:\Fresh\' |
     tr -d '\r')
 grep -qx 'done result=0' <<<"$out" || fail "installation after a failed run: $out"
 [ "$(cat "$C/Fresh/data.db")" = "left staged" ] || fail "data left staged was not restored"
-[ ! -e "$TEMP_DIR/TarnToolV9" ] || fail "restored data stayed staged"
+no_staging_left "after restoring what an earlier run left"
 echo ok

@@ -86,24 +86,38 @@ expect_rollback() { # NAME RESULT OUT
     [ "$(result "$3")" = "$2" ] || fail "$1: result $(result "$3"), expected $2: $3"
     same_state "$before" "$(state)" "$1"
 }
-# The payload copy cannot be created: a folder stands in its way.
+# What the user's own programs can put in the temporary folder does not
+# steer the installation: the payload copy is made in the installer's own
+# folder, which only administrators can write.
 mkdir -p "$TEMP_DIR/resource.7z"
 out=$(install many 'C:\Held\')
+[ "$(result "$out")" = 0 ] || fail "a folder planted at the old copy's name: $out"
 rmdir "$TEMP_DIR/resource.7z"
-expect_rollback "copy blocked" -1 "$out"
-[ "$(progress "$out")" = "0 " ] || fail "progress after a failed copy: $(progress "$out")"
-# The temporary folder fills up while the payload is copied: the short copy
-# is a failed copy, and it does not stay behind.
-mkdir -p "$WORK/random"
+out=$(install old 'C:\Held\')
+[ "$(result "$out")" = 0 ] || fail "the earlier installation again: $out"
+win attrib +r 'C:\Held\f010.txt' >/dev/null
+win attrib +h 'C:\Held\f020.txt' >/dev/null
+touch -d '2021-03-04 05:06:07' "$C/Held/f030.txt"
+before=$(state)
+# The disk fills up while the payload is copied: the short copy is a
+# failed copy, and it does not stay behind. The machine's program data
+# (where the copy is made, beside the programs menu) moves to a small
+# file system for this.
+mkdir -p "$WORK/random" "$WORK/programdata"
 head -c 12M /dev/urandom >"$WORK/random/noise.bin"
 pack random "$WORK/random"
 stamp random
-mount -t tmpfs -o size=4m tmpfs "$TEMP_DIR" || fail "cannot mount a small temporary folder"
+cp -a "$C/ProgramData/." "$WORK/programdata/"
+used=$(du -sm "$WORK/programdata" | cut -f1)
+mount -t tmpfs -o size=$((used + 4))m tmpfs "$C/ProgramData" || fail "cannot mount a small file system"
+cp -a "$WORK/programdata/." "$C/ProgramData/"
 out=$(install random 'C:\Held\') || out="the driver failed"
-left=$(ls -A "$TEMP_DIR")
-umount "$TEMP_DIR"
+left=$(cd "$C/ProgramData" && ls -d TarnTools9Setup-* 2>/dev/null || true)
+full=$(state)
+umount "$C/ProgramData"
 [ -z "$left" ] || fail "a short payload copy stayed: $left"
-expect_rollback "temporary folder full" -1 "$out"
+[ "$(result "$out")" = -1 ] || fail "disk full: result $(result "$out"), expected -1: $out"
+same_state "$before" "$full" "disk full"
 # A checksum error in the last item, after every other item was written.
 expect_rollback "damaged last item" -3 "$(install lastbad 'C:\Held\')"
 # A file in the middle of the payload held open by another program.

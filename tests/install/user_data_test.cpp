@@ -55,6 +55,8 @@ TEST_F(UserDataTest, StagesItemsAndRestoresOnlyWhatIsMissing) {
     WriteFile(old + L"files\\PrintTemplate\\nested\\c.txt", "below the top level");
     ::CreateDirectoryW((temp).c_str(), nullptr);
 
+    // Without a private folder nothing is staged anywhere.
+    EXPECT_TRUE(StageUserData(old, L"").empty());
     const std::wstring staging = StageUserData(old, temp);
     EXPECT_EQ(staging, temp + L"TarnToolV9\\");
     EXPECT_EQ(ReadFile(staging + L"data.db"), "old database");

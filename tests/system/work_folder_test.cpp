@@ -70,6 +70,28 @@ TEST(WorkFolder, EachInstallationGetsANewRecordedFolderThatIsForgottenAfter) {
               ERROR_SUCCESS);
 }
 
+TEST(StagingFolder, OneRecordedFolderLastsAcrossRunsBesideTheWorkFolders) {
+    EXPECT_EQ(RecordedStagingFolder(), L"");
+    const std::wstring staging = StagingFolder();
+    ASSERT_FALSE(staging.empty());
+    EXPECT_TRUE(Exists(staging));
+    // A later run finds the same folder, and a run's own work folder comes
+    // and goes beside it without taking its record.
+    const std::wstring work = NewSetupWorkFolder();
+    ASSERT_FALSE(work.empty());
+    EXPECT_NE(work, staging);
+    ForgetSetupWorkFolder(work);
+    EXPECT_EQ(RecordedStagingFolder(), staging);
+    EXPECT_EQ(StagingFolder(), staging);
+    ForgetStagingFolder();
+    EXPECT_FALSE(Exists(staging));
+    EXPECT_EQ(RecordedStagingFolder(), L"");
+    UniqueHkey key;
+    EXPECT_NE(::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TarnTools9Setup", 0,
+                              KEY_READ | KEY_WOW64_64KEY, key.put()),
+              ERROR_SUCCESS);
+}
+
 TEST(WorkFolder, ARecordOfAnotherFolderOrALinkIsNotFollowed) {
     testing_support::ScratchFolder scratch;
     SetRecord(L"C:\\Windows\\");
