@@ -87,13 +87,13 @@ bool RemoveEarlierGeneration(const GenerationRow& row, const std::wstring& folde
     InstallerConfig& config = Config();
     // Every generation removed adds what is not staged yet: removed newest
     // first, the newest generation's item wins. Nothing is taken from a
-    // folder that is not the product's. A folder whose data cannot be staged
-    // stays, with its registration, rather than take the data with it.
-    if (IsRegisteredFolderSafeToClear(folder)) {
-        const std::wstring staged = StageUserData(folder, StagingFolder());
-        if (staged.empty()) return false;
-        config.userDataStagingDir = staged;
-    }
+    // folder that is not the product's, and nothing running there is ended:
+    // such a generation stays, with its registration. So does one whose
+    // data cannot be staged, rather than take the data with it.
+    if (!IsRegisteredFolderSafeToClear(folder)) return false;
+    const std::wstring staged = StageUserData(folder, StagingFolder());
+    if (staged.empty()) return false;
+    config.userDataStagingDir = staged;
     for (const wchar_t* program : {L"TarnTools.exe", L"TarnService.exe", L"TarnToolsService.exe"}) {
         TerminateRunningProgram(program, folder + program);
     }

@@ -171,4 +171,10 @@ bool IsRegisteredFolderSafeToClear(const std::wstring& folder,
     return CheckRegisteredFolder(folder, protectedFolders) == FolderVerdict::Allowed;
 }
 
+std::wstring TrustedRegisteredFolder(const std::wstring& folder,
+                                     const ProtectedFolders& protectedFolders) {
+    if (folder.empty() || !IsRegisteredFolderSafeToClear(folder, protectedFolders)) return {};
+    return folder;
+}
+
 }  // namespace tarn

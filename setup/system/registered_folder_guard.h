@@ -38,4 +38,11 @@ bool IsRegisteredFolderSafeToClear(
     const std::wstring& folder,
     const ProtectedFolders& protectedFolders = SystemProtectedFolders());
 
+// The registered folder when it passes the same guard, for every other use
+// (proposed, installed into, searched for running programs); otherwise
+// empty, as if nothing were registered.
+std::wstring TrustedRegisteredFolder(
+    const std::wstring& folder,
+    const ProtectedFolders& protectedFolders = SystemProtectedFolders());
+
 }  // namespace tarn

@@ -2,12 +2,12 @@
 
 namespace tarn {
 
-InstallDirProposal ProposeInstallDir(const std::wstring& registered,
+InstallDirProposal ProposeInstallDir(const std::wstring& registered, bool trusted,
                                      const std::wstring& programFiles, bool isX86Package,
                                      const std::wstring& productDirName, bool silent) {
     InstallDirProposal proposal;
-    if (!registered.empty()) {
-        proposal.alreadyInstalledSilent = silent;
+    proposal.alreadyInstalledSilent = silent && !registered.empty();
+    if (!registered.empty() && trusted) {
         proposal.folder = registered;
         return proposal;
     }

@@ -11,10 +11,12 @@ struct InstallDirProposal {
     std::wstring folder;  // ends with a backslash
 };
 
-// The registered folder when there is one; otherwise productDirName in the
-// program-files folder, where the 64-bit package turns a reported
-// "Program Files (x86)" into "Program Files".
-InstallDirProposal ProposeInstallDir(const std::wstring& registered,
+// The registered folder when there is one that passed the registered-folder
+// guard (trusted); otherwise productDirName in the program-files folder,
+// where the 64-bit package turns a reported "Program Files (x86)" into
+// "Program Files". A silent run answers any registration, trusted or not:
+// it touches nothing.
+InstallDirProposal ProposeInstallDir(const std::wstring& registered, bool trusted,
                                      const std::wstring& programFiles, bool isX86Package,
                                      const std::wstring& productDirName, bool silent);
 

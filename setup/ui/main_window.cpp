@@ -20,6 +20,7 @@
 #include "report/system_identity.h"
 #include "system/handles.h"
 #include "system/late_bound.h"
+#include "system/registered_folder_guard.h"
 #include "system/user_data_proposal.h"
 #include "text/language_bundle.h"
 #include "ui/agreement_window.h"
@@ -148,8 +149,9 @@ void CWndMain::InitWindow() {
     FindControls();
 
     const std::wstring registered = ReadAppPath(config.productRegKey);
+    const std::wstring trusted = TrustedRegisteredFolder(registered);
     const InstallDirProposal proposal =
-        ProposeInstallDir(registered, ProgramFilesFolder(), config.isX86Package,
+        ProposeInstallDir(registered, !trusted.empty(), ProgramFilesFolder(), config.isX86Package,
                           config.productDirName, config.silent);
     if (proposal.alreadyInstalledSilent) {
         exitCode = exit_codes::kAlreadyInstalled;
@@ -157,7 +159,7 @@ void CWndMain::InitWindow() {
         return;
     }
     config.installDir = proposal.folder;
-    config.userDataDir = ProposeUserDataDir(registered);
+    config.userDataDir = ProposeUserDataDir(trusted);
 
     version1_->SetText(config.versionLabel);
     version2_->SetText(config.versionLabel);

@@ -13,6 +13,7 @@
 #include "install/user_data.h"
 #include "system/path_text.h"
 #include "system/processes.h"
+#include "system/registered_folder_guard.h"
 #include "text/language_bundle.h"
 #include "ui/earlier_generations_prompt.h"
 #include "ui/main_window.h"
@@ -180,7 +181,8 @@ void RunStartChecks(CWndMain& window) {
     if (!CheckEarlierGenerations(window, task->previousVersionOutcome, task->previousVersions)) {
         return;
     }
-    const std::wstring registered = ReadAppPath(config.productRegKey);
+    // A registration that fails the guard is neither used nor searched.
+    const std::wstring registered = TrustedRegisteredFolder(ReadAppPath(config.productRegKey));
 
     std::wstring target = NormalizeTargetFolder(window.InstallPathText());
     if (!IsUsableTargetFolder(target)) {

@@ -8,6 +8,7 @@ namespace {
 TEST(InstallDirProposal, ProposesTheRegisteredFolderOrOneInTheProgramFolder) {
     struct Case {
         const wchar_t* registered;
+        bool trusted;
         const wchar_t* programFiles;
         bool isX86Package;
         bool silent;
@@ -15,23 +16,30 @@ TEST(InstallDirProposal, ProposesTheRegisteredFolderOrOneInTheProgramFolder) {
         const wchar_t* folder;
     };
     const Case cases[] = {
-        {L"", L"C:\\Program Files (x86)", false, false, false, L"C:\\Program Files\\TarnTools9\\"},
-        {L"", L"C:\\Program Files", false, false, false, L"C:\\Program Files\\TarnTools9\\"},
-        {L"", L"C:\\Program Files (x86)", true, false, false,
+        {L"", false, L"C:\\Program Files (x86)", false, false, false,
+         L"C:\\Program Files\\TarnTools9\\"},
+        {L"", false, L"C:\\Program Files", false, false, false, L"C:\\Program Files\\TarnTools9\\"},
+        {L"", false, L"C:\\Program Files (x86)", true, false, false,
          L"C:\\Program Files (x86)\\TarnTools9\\"},
         // Cut at the last occurrence: what follows it goes too.
-        {L"", L"D:\\Program Files (x86)\\Program Files (x86)\\x", false, false, false,
+        {L"", false, L"D:\\Program Files (x86)\\Program Files (x86)\\x", false, false, false,
          L"D:\\Program Files (x86)\\Program Files\\TarnTools9\\"},
-        {L"", L"E:\\Apps", false, true, false, L"E:\\Apps\\TarnTools9\\"},
-        {L"D:\\Apps\\TarnTools9\\", L"C:\\Program Files", false, false, false,
+        {L"", false, L"E:\\Apps", false, true, false, L"E:\\Apps\\TarnTools9\\"},
+        {L"D:\\Apps\\TarnTools9\\", true, L"C:\\Program Files", false, false, false,
          L"D:\\Apps\\TarnTools9\\"},
-        {L"D:\\Apps\\TarnTools9\\", L"C:\\Program Files", false, true, true,
+        {L"D:\\Apps\\TarnTools9\\", true, L"C:\\Program Files", false, true, true,
          L"D:\\Apps\\TarnTools9\\"},
+        // A registration the guard refuses is proposed as if there were
+        // none; a silent run still leaves it alone.
+        {L"C:\\Windows\\System32\\", false, L"C:\\Program Files", false, false, false,
+         L"C:\\Program Files\\TarnTools9\\"},
+        {L"C:\\Windows\\System32\\", false, L"C:\\Program Files", false, true, true,
+         L"C:\\Program Files\\TarnTools9\\"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::wstring(c.programFiles).size() << c.silent);
         const InstallDirProposal proposal = ProposeInstallDir(
-            c.registered, c.programFiles, c.isX86Package, L"TarnTools9", c.silent);
+            c.registered, c.trusted, c.programFiles, c.isX86Package, L"TarnTools9", c.silent);
         EXPECT_EQ(proposal.alreadyInstalledSilent, c.alreadyInstalledSilent);
         EXPECT_EQ(proposal.folder, c.folder);
     }
