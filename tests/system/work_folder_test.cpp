@@ -51,6 +51,13 @@ void SetRecord(const std::wstring& text) {
                      static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
+// The record's key goes with its last value.
+bool RecordKeyExists() {
+    UniqueHkey key;
+    return ::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TarnTools9Setup", 0,
+                           KEY_READ | KEY_WOW64_64KEY, key.put()) == ERROR_SUCCESS;
+}
+
 TEST(WorkFolder, EachInstallationGetsANewRecordedFolderThatIsForgottenAfter) {
     const std::wstring first = NewSetupWorkFolder();
     const std::wstring second = NewSetupWorkFolder();
@@ -64,10 +71,7 @@ TEST(WorkFolder, EachInstallationGetsANewRecordedFolderThatIsForgottenAfter) {
     ForgetSetupWorkFolder(second);
     EXPECT_FALSE(Exists(second));
     EXPECT_EQ(RecordedSetupWorkFolder(), L"");
-    UniqueHkey key;
-    EXPECT_NE(::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TarnTools9Setup", 0,
-                              KEY_READ | KEY_WOW64_64KEY, key.put()),
-              ERROR_SUCCESS);
+    EXPECT_FALSE(RecordKeyExists());
 }
 
 TEST(StagingFolder, OneRecordedFolderLastsAcrossRunsBesideTheWorkFolders) {
@@ -86,10 +90,7 @@ TEST(StagingFolder, OneRecordedFolderLastsAcrossRunsBesideTheWorkFolders) {
     ForgetStagingFolder();
     EXPECT_FALSE(Exists(staging));
     EXPECT_EQ(RecordedStagingFolder(), L"");
-    UniqueHkey key;
-    EXPECT_NE(::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\TarnTools9Setup", 0,
-                              KEY_READ | KEY_WOW64_64KEY, key.put()),
-              ERROR_SUCCESS);
+    EXPECT_FALSE(RecordKeyExists());
 }
 
 TEST(WorkFolder, ARecordOfAnotherFolderOrALinkIsNotFollowed) {
