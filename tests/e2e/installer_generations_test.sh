@@ -55,8 +55,19 @@ plant
 ask
 shot option-box
 box_click btn_ok "${OPTION_BOX[@]}"
-wait_window loadingbox 10
-shot loading-box
+# The box lives as long as the removal, a few seconds, while each look at
+# the windows starts a process (about a second under the 32-bit build's
+# emulation): one sighting is proof enough that it showed.
+seen=
+for _ in $(seq 100); do
+    if [ -n "$(windows loadingbox)" ]; then
+        seen=1
+        shot loading-box
+        break
+    fi
+    sleep 0.1
+done
+[ -n "$seen" ] || fail "no loading box while the earlier generations were removed"
 wait_no_window loadingbox 20 || fail "the loading box stayed"
 wait_window "$BOX_CLASS" 10
 sleep 0.5
