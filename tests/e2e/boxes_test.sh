@@ -42,7 +42,8 @@ start_box() {
     (LC_ALL=zh_CN.UTF-8 WIN_TIMEOUT=60 win "$TESTS_DIR/box_driver.exe" "$@" |
         stdbuf -oL tr -d '\r' >"$out") &
     box_pid=$!
-    for _ in $(seq 150); do
+    # A minute: beside the other tests' installers a start can take long.
+    for _ in $(seq 600); do
         grep -q '^ready$' "$out" && return 0
         grep -q '^no-' "$out" && break
         sleep 0.1
