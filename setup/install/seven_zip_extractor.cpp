@@ -151,18 +151,19 @@ private:
     // is free (the thread ahead frees it), otherwise as a temporary file
     // whose name's present file is set aside once the item is complete.
     ExtractError JournalItemFile() {
+        bool isNew = false;
         if (ahead_ && ahead_->Covers(index_, fullPath_)) {
             DWORD error = ERROR_SUCCESS;
             if (!ahead_->WaitUntilFree(index_, error)) {
                 systemError_ = error;
                 return RoomFailure();
             }
-            isNew_ = true;
+            isNew = true;
         } else {
-            isNew_ = transaction_->NameIsFree(fullPath_);
+            isNew = transaction_->NameIsFree(fullPath_);
         }
-        if (isNew_ ? transaction_->WillWriteNewFile(partPath_, fullPath_)
-                   : transaction_->WillWriteTemporary(partPath_)) {
+        if (isNew ? transaction_->WillWriteNewFile(partPath_, fullPath_)
+                  : transaction_->WillWriteTemporary(partPath_)) {
             return ExtractError::None;
         }
         systemError_ = ERROR_WRITE_FAULT;
@@ -199,13 +200,12 @@ private:
     // name, fails the item.
     ExtractError PlaceFile() {
         const bool replace = transaction_ == nullptr;
-        if (transaction_ && !isNew_ && !MakeRoom()) return RoomFailure();
         if (RenameOpenFile(replace)) return ExtractError::None;
         DWORD error = ::GetLastError();
-        if (transaction_ && isNew_ &&
-            (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
-            // Something took the name since the item began: it is set aside
-            // as an earlier file would be, so that a rollback gives it back.
+        if (transaction_ && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)) {
+            // The file standing there (an earlier one, or one that took the
+            // name since the item began) is set aside, so that a rollback
+            // gives it back.
             if (!MakeRoom()) return RoomFailure();
             if (RenameOpenFile(replace)) return ExtractError::None;
             error = ::GetLastError();
@@ -264,7 +264,6 @@ private:
     std::wstring itemPath_;
     std::wstring fullPath_;
     std::wstring partPath_;
-    bool isNew_ = false;  // no file stood at the item's name when it began
     InstallTransaction* transaction_;
     SetAsideAhead* ahead_;
     std::size_t index_ = 0;  // of the item in archive order
