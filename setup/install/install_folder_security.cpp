@@ -22,21 +22,16 @@ DWORD FileSystemFlags(HANDLE folder) {
     return flags;
 }
 
-}  // namespace
-
-InstallFolderSecurity ProtectInstallFolder(const std::wstring& installDir, DWORD& error) {
-    error = ERROR_SUCCESS;
-    const std::wstring folder = WithoutTrailingBackslash(installDir);
-    UniqueFile handle(::CreateFileW(
-        folder.c_str(), READ_CONTROL | WRITE_DAC | WRITE_OWNER | FILE_READ_ATTRIBUTES,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!handle) {
-        error = ::GetLastError();
-        return InstallFolderSecurity::Missing;
-    }
+// The folder, through a handle on itself that follows no link. Missing or
+// Link when it is no plain folder.
+InstallFolderSecurity OpenFolder(const std::wstring& folder, ACCESS_MASK access, UniqueFile& handle,
+                                 DWORD& error) {
+    handle.reset(::CreateFileW(folder.c_str(), access | FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION info = {};
-    if (!::GetFileInformationByHandle(handle.get(), &info)) {
+    if (!handle || !::GetFileInformationByHandle(handle.get(), &info)) {
         error = ::GetLastError();
         return InstallFolderSecurity::Missing;
     }
@@ -52,6 +47,25 @@ InstallFolderSecurity ProtectInstallFolder(const std::wstring& installDir, DWORD
         error = ERROR_DIRECTORY;
         return InstallFolderSecurity::Missing;
     }
+    return InstallFolderSecurity::Set;
+}
+
+}  // namespace
+
+bool IsFolderLink(const std::wstring& installDir) {
+    UniqueFile handle;
+    DWORD error = ERROR_SUCCESS;
+    return OpenFolder(WithoutTrailingBackslash(installDir), 0, handle, error) ==
+           InstallFolderSecurity::Link;
+}
+
+InstallFolderSecurity ProtectInstallFolder(const std::wstring& installDir, DWORD& error) {
+    error = ERROR_SUCCESS;
+    const std::wstring folder = WithoutTrailingBackslash(installDir);
+    UniqueFile handle;
+    const InstallFolderSecurity opened =
+        OpenFolder(folder, READ_CONTROL | WRITE_DAC | WRITE_OWNER, handle, error);
+    if (opened != InstallFolderSecurity::Set) return opened;
     if (SetFolderSecurity(handle.get(), kProgramFolderSddl, error)) {
         return InstallFolderSecurity::Set;
     }

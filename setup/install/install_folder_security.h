@@ -23,6 +23,9 @@ enum class InstallFolderSecurity {
 // error of a failure is left in error.
 InstallFolderSecurity ProtectInstallFolder(const std::wstring& installDir, DWORD& error);
 
+// Whether the folder is a junction or link (a missing folder is none).
+bool IsFolderLink(const std::wstring& installDir);
+
 // Whether the installation may go on after ProtectInstallFolder.
 bool InstallFolderIsUsable(InstallFolderSecurity security);
 

@@ -92,6 +92,8 @@ int InstallPayload(InstallTask& task, HMODULE payloadModule, const std::wstring&
     installProgress.store(0.0f);
     InstallTransaction transaction;
     // Without its journal nothing could be undone: nothing is changed.
+    // Refused before the transaction puts its backup folder inside.
+    if (IsFolderLink(task.installDir)) return kExtractionFailed;
     if (!transaction.Begin(workFolder, task.installDir)) return kExtractionFailed;
     DWORD securityError = ERROR_SUCCESS;
     if (!InstallFolderIsUsable(ProtectInstallFolder(task.installDir, securityError))) {
