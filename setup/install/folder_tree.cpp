@@ -17,6 +17,7 @@ namespace {
 // Enough to remove an entry and to tell what it is; folders are also listed.
 constexpr ACCESS_MASK kEntryAccess = DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 constexpr ACCESS_MASK kFolderAccess = kEntryAccess | FILE_LIST_DIRECTORY;
+constexpr ACCESS_MASK kListAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 FolderTreeEntryHook entryHook = nullptr;
@@ -59,11 +60,15 @@ UniqueFile OpenInFolder(HANDLE folder, const std::wstring& folderPath, const std
 }
 
 // A file held open by a program that shares no reading still lets its
-// deletion be asked for.
+// deletion be asked for; a folder that may not be deleted itself may still
+// be emptied.
 template <typename Open>
 UniqueFile OpenEntry(Open open) {
-    UniqueFile handle = open(kFolderAccess);
-    return handle ? std::move(handle) : open(kEntryAccess);
+    for (const ACCESS_MASK access : {kFolderAccess, kEntryAccess, kListAccess}) {
+        UniqueFile handle = open(access);
+        if (handle) return handle;
+    }
+    return UniqueFile();
 }
 
 bool Describe(HANDLE handle, TreeEntryFacts& facts) {
