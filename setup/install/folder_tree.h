@@ -21,8 +21,11 @@ FolderTreeResult CreateFolderTree(const std::wstring& path);
 
 // Removes the folder with its contents as far as allowed: hidden, system
 // and read-only files stay, and with them the folders that hold them. A
-// drive root is never emptied. Links to folders elsewhere are removed
-// without touching what they point to.
+// drive root is never emptied. Every entry is opened through the handle of
+// the folder holding it and judged on its own handle, never following a
+// link: links to folders elsewhere, the folder itself included, are
+// removed without touching what they point to, and an entry exchanged
+// after the listing is left alone.
 void DeleteFolderTree(const std::wstring& folder);
 
 }  // namespace tarn

@@ -5,6 +5,7 @@
 #include "app/installer_config.h"
 #include "install/firewall.h"
 #include "install/folder_tree.h"
+#include "install/install_folder_security.h"
 #include "install/install_protocol.h"
 #include "install/install_transaction.h"
 #include "install/library_alias.h"
@@ -91,7 +92,13 @@ int InstallPayload(InstallTask& task, HMODULE payloadModule, const std::wstring&
     installProgress.store(0.0f);
     InstallTransaction transaction;
     // Without its journal nothing could be undone: nothing is changed.
+    // Refused before the transaction puts its backup folder inside.
+    if (IsFolderLink(task.installDir)) return kExtractionFailed;
     if (!transaction.Begin(workFolder, task.installDir)) return kExtractionFailed;
+    DWORD securityError = ERROR_SUCCESS;
+    if (!InstallFolderIsUsable(ProtectInstallFolder(task.installDir, securityError))) {
+        return kExtractionFailed;
+    }
     if (Cancelled()) return kInstallCancelled;
     if (task.writeUserDataHandoff) {
         DWORD error = ERROR_SUCCESS;

@@ -1,11 +1,16 @@
 #include "install/set_aside_ahead.h"
 
 #include "install/install_transaction.h"
+#include "install/verified_folders.h"
 
 namespace tarn {
 
-SetAsideAhead::SetAsideAhead(InstallTransaction& transaction, std::vector<std::wstring> paths)
-    : transaction_(transaction), paths_(std::move(paths)), errors_(paths_.size(), ERROR_SUCCESS) {}
+SetAsideAhead::SetAsideAhead(InstallTransaction& transaction, std::vector<std::wstring> paths,
+                             VerifiedFolders* folders)
+    : transaction_(transaction),
+      folders_(folders),
+      paths_(std::move(paths)),
+      errors_(paths_.size(), ERROR_SUCCESS) {}
 
 SetAsideAhead::~SetAsideAhead() {
     {
@@ -33,7 +38,7 @@ void SetAsideAhead::Run() {
         }
         DWORD error = ERROR_SUCCESS;
         bool present = false;
-        if (!paths_[index].empty() && !transaction_.SetAside(paths_[index], error, present)) {
+        if (!paths_[index].empty() && !MaySetAside(paths_[index], present, error)) {
             errors_[index] = error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error;
             ++index;
             break;  // the extraction fails at this item: nothing later is touched
@@ -51,6 +56,22 @@ void SetAsideAhead::Run() {
         done_ = paths_.size();
     }
     changed_.notify_all();
+}
+
+bool SetAsideAhead::MaySetAside(const std::wstring& path, bool& present, DWORD& error) {
+    if (folders_) {
+        const size_t split = path.find_last_of(L'\\');
+        switch (folders_->Check(split == std::wstring::npos ? path : path.substr(0, split))) {
+            case VerifiedFolders::Verdict::Plain:
+                break;
+            case VerifiedFolders::Verdict::Missing:
+                return true;  // nothing there to set aside
+            case VerifiedFolders::Verdict::Link:
+                error = kLinkOnTheWayError;
+                return false;
+        }
+    }
+    return transaction_.SetAside(path, error, present);
 }
 
 bool SetAsideAhead::Covers(std::size_t index, const std::wstring& path) const {

@@ -17,12 +17,16 @@
 namespace tarn {
 
 class InstallTransaction;
+class VerifiedFolders;
 
 class SetAsideAhead {
 public:
     // paths: the full path of every item in archive order, empty for the
-    // items that are not files (or not to be written at all).
-    SetAsideAhead(InstallTransaction& transaction, std::vector<std::wstring> paths);
+    // items that are not files (or not to be written at all). A file is set
+    // aside only where folders finds its folder real all the way: never
+    // through a link, and not at all where the folder is still to be made.
+    SetAsideAhead(InstallTransaction& transaction, std::vector<std::wstring> paths,
+                  VerifiedFolders* folders = nullptr);
     // Stops the thread; a file it is moving is journalled all the same.
     ~SetAsideAhead();
     SetAsideAhead(const SetAsideAhead&) = delete;
@@ -40,7 +44,12 @@ public:
 private:
     void Run();
 
+    // Whether the file at path may be set aside; false with the error that
+    // stops the thread.
+    bool MaySetAside(const std::wstring& path, bool& present, DWORD& error);
+
     InstallTransaction& transaction_;
+    VerifiedFolders* folders_;
     const std::vector<std::wstring> paths_;
     std::vector<DWORD> errors_;  // per item, once done
     std::size_t done_ = 0;       // items handled, under mutex_

@@ -78,6 +78,7 @@ enum class ExtractError : int {
     CreateFailed = 10,
     WriteFailed = 11,
     NoThread = 12,
+    LinkOnTheWay = 13,  // a folder on the way to an item is a junction or link
     OpenFailed = ERROR_OPEN_FAILED,
 };
 

@@ -10,6 +10,7 @@
 #include "install/install_transaction.h"
 #include "install/set_aside_ahead.h"
 #include "install/seven_zip.h"
+#include "install/verified_folders.h"
 #include "system/late_bound.h"
 #include "system/path_text.h"
 
@@ -39,13 +40,14 @@ constexpr wchar_t kPartSuffix[] = L".tarn-part";
 class ItemWriter {
 public:
     ItemWriter(const std::wstring& root, ProgressCallback& listener, DWORD& systemError,
-               InstallTransaction* transaction, SetAsideAhead* ahead)
+               InstallTransaction* transaction, SetAsideAhead* ahead, VerifiedFolders& folders)
         : root_(root),
           diskRoot_(BackslashesOnly(root)),
           listener_(listener),
           systemError_(systemError),
           transaction_(transaction),
-          ahead_(ahead) {}
+          ahead_(ahead),
+          folders_(folders) {}
     ItemWriter(const ItemWriter&) = delete;
     ItemWriter& operator=(const ItemWriter&) = delete;
     // An item left unfinished by a failure leaves no temporary file.
@@ -137,14 +139,30 @@ private:
         return !made.failed();
     }
 
+    ExtractError LinkFailure() {
+        systemError_ = kLinkOnTheWayError;
+        return ExtractError::LinkOnTheWay;
+    }
+
+    // A folder seen before costs nothing; a new one is looked at once, and
+    // again only after it has been made.
     ExtractError MakeFolder(const std::wstring& folder) {
-        if (!CreateFolders(folder)) return ExtractError::FolderFailed;
-        const DWORD attributes = ::GetFileAttributesW(folder.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            systemError_ = ERROR_ALREADY_EXISTS;
-            return ExtractError::FolderFailed;
+        VerifiedFolders::Verdict verdict = folders_.Check(folder);
+        if (verdict == VerifiedFolders::Verdict::Missing) {
+            if (!CreateFolders(folder)) return ExtractError::FolderFailed;
+            verdict = folders_.Check(folder);
         }
-        return ExtractError::None;
+        switch (verdict) {
+            case VerifiedFolders::Verdict::Plain:
+                return ExtractError::None;
+            case VerifiedFolders::Verdict::Link:
+                return LinkFailure();
+            case VerifiedFolders::Verdict::Missing:
+                break;
+        }
+        // A file stands where the folder should be.
+        systemError_ = ERROR_ALREADY_EXISTS;
+        return ExtractError::FolderFailed;
     }
 
     // Journals the item's file before it is written: as new where its name
@@ -177,18 +195,21 @@ private:
                              nullptr);
     }
 
-    // Tries the common case first: a folder that is there. Only when that
-    // fails are the parents made.
+    // The item's folder is looked at before anything is journalled or set
+    // aside in it; one that is missing is made (and looked at) first.
     ExtractError CreateItemFile() {
         partPath_ = fullPath_ + kPartSuffix;
+        const std::wstring parent = ParentOf(fullPath_);
+        const VerifiedFolders::Verdict verdict = folders_.Check(parent);
+        if (verdict == VerifiedFolders::Verdict::Link) return LinkFailure();
+        if (verdict == VerifiedFolders::Verdict::Missing) {
+            const ExtractError made = MakeFolder(parent);
+            if (made != ExtractError::None) return made;
+        }
         if (transaction_) {
             const ExtractError journalled = JournalItemFile();
             if (journalled != ExtractError::None) return journalled;
         }
-        file_.reset(CreatePart());
-        if (file_) return ExtractError::None;
-        if (::GetLastError() != ERROR_PATH_NOT_FOUND) return Failure(ExtractError::CreateFailed);
-        if (!CreateFolders(ParentOf(fullPath_))) return ExtractError::FolderFailed;
         file_.reset(CreatePart());
         if (file_) return ExtractError::None;
         return Failure(ExtractError::CreateFailed);
@@ -266,6 +287,7 @@ private:
     std::wstring partPath_;
     InstallTransaction* transaction_;
     SetAsideAhead* ahead_;
+    VerifiedFolders& folders_;
     std::size_t index_ = 0;  // of the item in archive order
     std::size_t next_ = 0;
     UniqueFile file_;
@@ -370,15 +392,16 @@ int SevenZipExtractor::Extract(const std::wstring& folder, ProgressCallback& lis
     if (error == ExtractError::None) error = archive.Open();
     if (error != ExtractError::None) return static_cast<int>(error);
 
-    // Outlives the writer, which waits on it.
+    // Both outlive the writer, which waits on the thread ahead.
+    VerifiedFolders folders(BackslashesOnly(root));
     std::unique_ptr<SetAsideAhead> ahead;
     if (transaction_) {
-        ahead = std::make_unique<SetAsideAhead>(*transaction_, std::move(targets));
+        ahead = std::make_unique<SetAsideAhead>(*transaction_, std::move(targets), &folders);
         if (!ahead->Start()) return static_cast<int>(ExtractError::NoThread);
     }
     DecodeAhead decoder(archive);
     if (!decoder.Start()) return static_cast<int>(ExtractError::NoThread);
-    ItemWriter writer(root, listener, systemError_, transaction_, ahead.get());
+    ItemWriter writer(root, listener, systemError_, transaction_, ahead.get(), folders);
     error = WriteItems(decoder, writer);
     // The decoder must be gone before the archive it reads.
     decoder.Stop();

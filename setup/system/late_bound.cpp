@@ -24,6 +24,11 @@ LateBoundFunctions Load() {
         Find<LateBoundFunctions::CreateSymbolicLinkWFn>(L"kernel32", "CreateSymbolicLinkW");
     f.setFileInformationByHandle = Find<LateBoundFunctions::SetFileInformationByHandleFn>(
         L"kernel32", "SetFileInformationByHandle");
+    f.getFileInformationByHandleEx = Find<LateBoundFunctions::GetFileInformationByHandleExFn>(
+        L"kernel32", "GetFileInformationByHandleEx");
+    f.getVolumeInformationByHandleW = Find<LateBoundFunctions::GetVolumeInformationByHandleWFn>(
+        L"kernel32", "GetVolumeInformationByHandleW");
+    f.ntCreateFile = Find<LateBoundFunctions::NtCreateFileFn>(L"ntdll.dll", "NtCreateFile");
     return f;
 }
 

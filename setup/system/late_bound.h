@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <winternl.h>
+
 namespace tarn {
 
 struct LateBoundFunctions {
@@ -14,6 +16,15 @@ struct LateBoundFunctions {
     using CreateSymbolicLinkWFn = BOOLEAN(WINAPI*)(const wchar_t*, const wchar_t*, DWORD);
     using SetFileInformationByHandleFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, void*,
                                                        DWORD);
+    using GetFileInformationByHandleExFn = BOOL(WINAPI*)(HANDLE, FILE_INFO_BY_HANDLE_CLASS, void*,
+                                                         DWORD);
+    using GetVolumeInformationByHandleWFn = BOOL(WINAPI*)(HANDLE, wchar_t*, DWORD, DWORD*, DWORD*,
+                                                          DWORD*, wchar_t*, DWORD);
+    // Opens a name relative to a folder handle (RootDirectory), which no
+    // Win32 call offers.
+    using NtCreateFileFn = NTSTATUS(NTAPI*)(HANDLE*, ACCESS_MASK, OBJECT_ATTRIBUTES*,
+                                            IO_STATUS_BLOCK*, LARGE_INTEGER*, ULONG, ULONG, ULONG,
+                                            ULONG, void*, ULONG);
 
     RtlGetVersionFn rtlGetVersion = nullptr;
     GetNativeSystemInfoFn getNativeSystemInfo = nullptr;
@@ -21,6 +32,9 @@ struct LateBoundFunctions {
     QueryFullProcessImageNameWFn queryFullProcessImageNameW = nullptr;
     CreateSymbolicLinkWFn createSymbolicLinkW = nullptr;
     SetFileInformationByHandleFn setFileInformationByHandle = nullptr;
+    GetFileInformationByHandleExFn getFileInformationByHandleEx = nullptr;
+    GetVolumeInformationByHandleWFn getVolumeInformationByHandleW = nullptr;
+    NtCreateFileFn ntCreateFile = nullptr;
 };
 
 // Looked up on first use; the modules searched are always loaded.

@@ -3,20 +3,17 @@
 #include <windows.h>
 
 #include <objbase.h>
-#include <sddl.h>
 #include <shlobj.h>
 
 #include <cwctype>
 
+#include "system/folder_security.h"
 #include "system/handles.h"
 #include "system/path_text.h"
 
 namespace tarn {
 namespace {
 
-// Owner Administrators; full control for SYSTEM and Administrators only,
-// inherited by everything inside; nothing inherited from above.
-constexpr wchar_t kPrivateFolderSddl[] = L"O:BAD:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 constexpr wchar_t kFolderPrefix[] = L"TarnTools9Setup-";
 // One place for both builds: the 64-bit view on 64-bit Windows.
 constexpr wchar_t kRecordKey[] = L"SOFTWARE\\TarnTools9Setup";
@@ -24,13 +21,6 @@ constexpr wchar_t kWorkRecord[] = L"WorkFolder";
 constexpr wchar_t kStagingRecord[] = L"StagingFolder";
 constexpr REGSAM kRecordView = KEY_WOW64_64KEY;
 constexpr size_t kGuidChars = 38;
-
-struct LocalFreeTraits {
-    using Handle = PSECURITY_DESCRIPTOR;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { ::LocalFree(h); }
-};
-using UniqueSecurityDescriptor = UniqueOwner<LocalFreeTraits>;
 
 std::wstring CommonAppData() {
     wchar_t common[MAX_PATH] = {};
@@ -110,11 +100,8 @@ std::wstring NewPrivateFolder(const wchar_t* record) {
         return {};
     }
     const std::wstring folder = common + kFolderPrefix + guidText + L'\\';
-    UniqueSecurityDescriptor descriptor;
-    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(kPrivateFolderSddl, SDDL_REVISION_1,
-                                                                descriptor.put(), nullptr)) {
-        return {};
-    }
+    const UniqueSecurityDescriptor descriptor = SecurityDescriptorOf(kPrivateFolderSddl);
+    if (!descriptor) return {};
     SECURITY_ATTRIBUTES attributes = {sizeof(attributes), descriptor.get(), FALSE};
     // A folder of that name made by anyone else makes this fail: the name is
     // new, so nobody can have prepared it.

@@ -136,6 +136,30 @@ expect_rollback "cancelled" -6 "$out"
 # Moving to a new folder whose extraction fails: the earlier folder still
 # stands and is still registered; the new folder is gone again.
 expect_rollback "move that fails" -3 "$(install lastbad 'C:\New\' --old 'C:\Held\')"
+# A folder of the earlier installation on the way to an item is a link to a
+# folder elsewhere (Wine lists a Linux link as Windows lists a junction):
+# nothing is written or set aside through it, and the installation fails.
+mkdir -p "$WORK/linked/sub" "$E2E_DIR/canary"
+echo "new item" >"$WORK/linked/sub/f000.txt"
+echo "new top" >"$WORK/linked/f001.txt"
+pack linked "$WORK/linked"
+stamp linked
+echo precious >"$E2E_DIR/canary/f000.txt"
+canary() { (cd "$E2E_DIR/canary" && ls -lA --time-style=full-iso && md5sum ./*); }
+canary_before=$(canary)
+ln -s "$E2E_DIR/canary" "$C/Held/sub"
+held_before=$before
+before=$(state)
+expect_rollback "link on the way" -3 "$(install linked 'C:\Held\')"
+[ "$(canary)" = "$canary_before" ] || fail "the extraction went through the link: $(canary)"
+rm "$C/Held/sub"
+before=$held_before
+# The installation folder itself a link: refused before anything is made.
+ln -s "$E2E_DIR/canary" "$C/Linked"
+[ "$(result "$(install linked 'C:\Linked\')")" = -3 ] || fail "installed through a linked folder"
+[ "$(canary)" = "$canary_before" ] || fail "the installation went into the link: $(canary)"
+rm "$C/Linked"
+same_state "$before" "$(state)" "links"
 
 # Damaged payloads fail the installation.
 for name in flipped truncated nothing; do
