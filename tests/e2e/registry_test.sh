@@ -32,16 +32,18 @@ expect_value "$entry" UninstallString "\"${folder}Uninstall.exe\""
 # Unquoted, as it once was, the planted one ran: the fixture shows the fault.
 spaced='C:\My Tools\TarnTools9\'
 drive_c=$WINEPREFIX/drive_c
+# The program that ran; what it printed itself is left out.
+ran() { probe start | grep '^ran='; }
 mkdir -p "$drive_c/My Tools/TarnTools9"
 cp "$TESTS_DIR/run_exit.exe" "$drive_c/My Tools/TarnTools9/Uninstall.exe"
 cp "$TESTS_DIR/run_exit.exe" "$drive_c/My.exe"
 win reg add "$entry" /v UninstallString /t REG_SZ /d "${spaced}Uninstall.exe" /f >/dev/null
-[ "$(probe start)" = 'ran=C:\My.exe' ] || fail "an unquoted command did not start the planted program"
+[ "$(ran)" = 'ran=C:\My.exe' ] || fail "an unquoted command did not start the planted program"
 [ "$(probe write "$spaced")" = "app=1 uninstall=1" ] || fail "writing the registration with spaces"
 expect_value "$entry" UninstallString "\"${spaced}Uninstall.exe\""
 expect_value "$entry" DisplayIcon "${spaced}TarnLauncher.exe"
-[ "$(probe start)" = 'ran=C:\My Tools\TarnTools9\Uninstall.exe' ] ||
-    fail "the uninstall command started another program: $(probe start)"
+[ "$(ran)" = 'ran=C:\My Tools\TarnTools9\Uninstall.exe' ] ||
+    fail "the uninstall command started another program: $(ran)"
 if query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\TarnTools9_x64' >/dev/null; then
     fail "the uninstall entry leaked into the 64-bit view"
 fi
