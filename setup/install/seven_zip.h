@@ -78,7 +78,7 @@ enum class ExtractError : int {
     CreateFailed = 10,
     WriteFailed = 11,
     NoThread = 12,
-    SamePath = 13,  // two items name one file, their paths differing only in case
+    SamePath = 13,  // two items name one file: their paths are equal but for case
     OpenFailed = ERROR_OPEN_FAILED,
 };
 
@@ -146,10 +146,11 @@ public:
     void SetTransaction(InstallTransaction* transaction);
 
     // Every item into folder; 0 or the code (ExtractError) of the first
-    // failure. An item path that is refused, or that names the same file as
-    // an earlier one, fails the whole archive before anything is written. Raises OnItemCount
-    // (OnItemList when asked) and OnTotal, then per item OnItemStart, OnItemCheck, OnItemDone and
-    // OnRatio, and at the end OnArchiveDone. Items finished before a failure stay on disk.
+    // failure. Raises OnItemCount (OnItemList when asked) and OnTotal, then
+    // per item OnItemStart, OnItemCheck, OnItemDone and OnRatio, and at the
+    // end OnArchiveDone. Items finished before a failure stay on disk; but a
+    // refused item path, or one naming the same file as an earlier item's,
+    // fails the archive before anything is written.
     [[nodiscard]] int Extract(const std::wstring& folder, ProgressCallback& listener);
     // The Windows error behind the last failure, when there was one.
     [[nodiscard]] DWORD systemError() const { return systemError_; }
