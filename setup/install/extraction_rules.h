@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tarn {
 
@@ -15,8 +16,18 @@ std::wstring ExtractionFolderText(const std::wstring& folder);
 
 // The archive's item path in Windows form (backslashes, no trailing
 // separator); nothing when it is empty, absolute, names a drive or stream,
-// or climbs out of the extraction folder with "..".
+// climbs out of the extraction folder with "..", or has a component that
+// Windows would not keep as written (see IsRefusedComponent).
 std::optional<std::wstring> WindowsItemPath(const std::wstring& archivePath);
+
+// A component Windows opens as something other than a file of that name: a
+// device ("NUL", "con.txt", "COM1.tar.gz"), or a name ending in a dot or a
+// space, which Windows strips, so that "a." would write "a". Empty too.
+bool IsRefusedComponent(std::wstring_view component);
+
+// An item path in the form in which two paths naming the same file compare
+// equal: Windows names ignore case.
+std::wstring CaseFoldedPath(const std::wstring& windowsPath);
 
 // A time given as seconds and nanoseconds since 1970 as a FILETIME; nothing
 // before 1601 or with nanoseconds out of range.

@@ -43,6 +43,12 @@ bool DeleteKeyTree(HKEY root, const std::wstring& path, REGSAM view) {
 
 }  // namespace
 
+std::wstring QuotedCommandLine(const std::wstring& program, const std::wstring& arguments) {
+    std::wstring line = L'"' + program + L'"';
+    if (!arguments.empty()) line += L' ' + arguments;
+    return line;
+}
+
 UninstallInfo NewUninstallInfo() {
     UninstallInfo info;
     info.version = Config().version;
@@ -52,7 +58,7 @@ UninstallInfo NewUninstallInfo() {
 void FillUninstallInfo(UninstallInfo& info, const std::wstring& folder) {
     info.installDir = folder;
     info.iconPath = folder + Config().launcherExeName;
-    info.uninstallCommand = folder + Config().uninstallerExeName;
+    info.uninstallCommand = QuotedCommandLine(folder + Config().uninstallerExeName);
 }
 
 RegistryPlace AppKeyPlace(const RegistryPlaces& places) {

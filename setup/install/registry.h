@@ -28,9 +28,15 @@ struct RegistryPlaces {
     std::wstring uninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 };
 
+// A command line as Windows starts it: the program's path in double quotes,
+// then the arguments, if any, after one space. Unquoted, a path with spaces
+// ("D:\My Tools\x.exe") would first start a planted "D:\My.exe".
+std::wstring QuotedCommandLine(const std::wstring& program, const std::wstring& arguments = {});
+
 // Empty folder texts, version from the configuration.
 UninstallInfo NewUninstallInfo();
-// Sets the folder, and the launcher and uninstaller paths inside it.
+// Sets the folder, the launcher's path inside it and the quoted command line
+// of the uninstaller inside it.
 void FillUninstallInfo(UninstallInfo& info, const std::wstring& folder);
 
 // Where WriteAppKey and WriteUninstallKey write, and the names of the values

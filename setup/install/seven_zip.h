@@ -69,7 +69,7 @@ enum class ExtractError : int {
     BadArchive = 1,       // not a 7z archive, or its headers are damaged or cut short
     DataError = 2,        // damaged or missing data, or a checksum mismatch
     Encrypted = 3,        // no password is ever supplied
-    UnsafePath = 4,       // absolute, or climbing out of the extraction folder
+    UnsafePath = 4,       // absolute, climbing out of the folder, a device or a stripped name
     UnsupportedItem = 5,  // symbolic links and devices
     Stopped = 6,          // OnItemStart or OnItemList answered false
     CheckRefused = 7,     // OnItemCheck answered false
@@ -79,6 +79,7 @@ enum class ExtractError : int {
     WriteFailed = 11,
     NoThread = 12,
     LinkOnTheWay = 13,  // a folder on the way to an item is a junction or link
+    SamePath = 14,      // two items name one file: their paths are equal but for case
     OpenFailed = ERROR_OPEN_FAILED,
 };
 
@@ -148,7 +149,9 @@ public:
     // Every item into folder; 0 or the code (ExtractError) of the first
     // failure. Raises OnItemCount (OnItemList when asked) and OnTotal, then
     // per item OnItemStart, OnItemCheck, OnItemDone and OnRatio, and at the
-    // end OnArchiveDone. Items finished before a failure stay on disk.
+    // end OnArchiveDone. Items finished before a failure stay on disk; but a
+    // refused item path, or one naming the same file as an earlier item's,
+    // fails the archive before anything is written.
     [[nodiscard]] int Extract(const std::wstring& folder, ProgressCallback& listener);
     // The Windows error behind the last failure, when there was one.
     [[nodiscard]] DWORD systemError() const { return systemError_; }

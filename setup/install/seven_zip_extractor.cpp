@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "install/decode_ahead.h"
@@ -296,9 +297,11 @@ private:
     bool active_ = false;
 };
 
-// Reads every header once, decoding nothing, for the listener's count.
-// With targets, also the full path of every file item that is to be
-// written below diskRoot (empty for the others), for the thread ahead.
+// Reads every header once, decoding nothing, for the listener's count, and
+// refuses the archive before anything is written when an item's path is
+// refused or names the same file as an earlier item's. With targets, also
+// the full path of every file item that is to be written below diskRoot
+// (empty for the others), for the thread ahead.
 ExtractError CountItems(SevenZipArchive& archive, const std::wstring& path,
                         ProgressCallback& listener, const std::wstring& diskRoot,
                         std::vector<std::wstring>* targets) {
@@ -307,6 +310,9 @@ ExtractError CountItems(SevenZipArchive& archive, const std::wstring& path,
     std::vector<std::wstring> names;
     std::vector<std::uint64_t> sizes;
     std::uint64_t total = 0;
+    // Our own build packs the payload: a clash means a broken build, which
+    // would otherwise leave one item over the other.
+    std::unordered_set<std::wstring> folded;
     for (;;) {
         ArchiveItem item;
         bool end = false;
@@ -314,9 +320,11 @@ ExtractError CountItems(SevenZipArchive& archive, const std::wstring& path,
         if (error != ExtractError::None) return error;
         if (end) break;
         const std::optional<std::wstring> safe = WindowsItemPath(item.path);
-        names.push_back(safe.value_or(item.path));
+        if (!safe) return ExtractError::UnsafePath;
+        if (!folded.insert(CaseFoldedPath(*safe)).second) return ExtractError::SamePath;
+        names.push_back(*safe);
         if (targets) {
-            const bool written = safe && item.isFile && !item.isFolder && !item.encrypted;
+            const bool written = item.isFile && !item.isFolder && !item.encrypted;
             targets->push_back(written ? diskRoot + *safe : std::wstring());
         }
         sizes.push_back(item.size);

@@ -25,8 +25,7 @@ public:
 
     void AttachHandler(int dpi) {
         if (!browser_) return;
-        handler_ = std::make_unique<CCustomWebEventHandler>(dpi);
-        browser_->SetWebBrowserEventHandler(handler_.get());
+        handler_ = AttachPageHandler(*browser_, dpi);
     }
 
 protected:

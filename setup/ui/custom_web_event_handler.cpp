@@ -1,6 +1,7 @@
 #include "ui/custom_web_event_handler.h"
 
 #include "system/handles.h"
+#include "ui/page_address.h"
 #include "ui/page_body_style.h"
 
 namespace tarn {
@@ -27,6 +28,14 @@ void CCustomWebEventHandler::DocumentComplete(IWebBrowser2* browser, std::wstrin
     }
 }
 
+void CCustomWebEventHandler::BeforeNavigate2(IWebBrowser2*, std::wstring_view url, bool& cancel) {
+    if (!MayNavigate(home_, url)) cancel = true;
+}
+
+void CCustomWebEventHandler::NewWindow3(std::wstring_view, DWORD, bool& cancel) {
+    cancel = true;
+}
+
 HRESULT CCustomWebEventHandler::ShowContextMenu(DWORD, POINT, IUnknown*, IDispatch*) {
     return S_OK;
 }
@@ -47,6 +56,12 @@ HRESULT CCustomWebEventHandler::ShowUI(DWORD, IOleInPlaceActiveObject*, IOleComm
 HRESULT CCustomWebEventHandler::Download(IMoniker*, IBindCtx*, DWORD, LONG, BINDINFO*,
                                          const wchar_t*, const wchar_t*, UINT) {
     return S_OK;
+}
+
+std::unique_ptr<CCustomWebEventHandler> AttachPageHandler(kit::CWebBrowserUI& browser, int dpi) {
+    auto handler = std::make_unique<CCustomWebEventHandler>(dpi, browser.GetHomePage());
+    browser.SetWebBrowserEventHandler(handler.get());
+    return handler;
 }
 
 }  // namespace tarn

@@ -1,7 +1,13 @@
 // The agreement and privacy windows' answers to their web page: zoomed to the
-// window's scale, without scroll bars, border, context menu or downloads.
+// window's scale, without scroll bars, border, context menu or downloads, and
+// kept on the site of the page it was opened on, in a window of its own.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "kit/web_browser.h"
 #include "kit/web_browser_event_handler.h"
 
 namespace tarn {
@@ -17,11 +23,17 @@ inline constexpr ULONG kPageHostInfoSize = 20;
 
 class CCustomWebEventHandler : public kit::CWebBrowserEventHandler {
 public:
-    explicit CCustomWebEventHandler(int dpi) : dpi_(dpi) {}
+    // home: the address the page window opens, whose site it keeps to.
+    CCustomWebEventHandler(int dpi, std::wstring home) : dpi_(dpi), home_(std::move(home)) {}
 
     // Zooms and styles every finished document; the first one is also
     // refreshed once, so that the page lays itself out again at the zoom.
     void DocumentComplete(IWebBrowser2* browser, std::wstring_view url) override;
+    // Cancels what MayNavigate refuses, whether a link, a script, a redirect
+    // or a frame asked for it.
+    void BeforeNavigate2(IWebBrowser2* browser, std::wstring_view url, bool& cancel) override;
+    // Cancels every new window: window.open and target=_blank included.
+    void NewWindow3(std::wstring_view url, DWORD flags, bool& cancel) override;
     HRESULT ShowContextMenu(DWORD id, POINT where, IUnknown* target, IDispatch* reserved) override;
     HRESULT GetHostInfo(DOCHOSTUIINFO* info) override;
     HRESULT ShowUI(DWORD id, IOleInPlaceActiveObject* active, IOleCommandTarget* target,
@@ -34,7 +46,13 @@ public:
 
 private:
     int dpi_;
+    std::wstring home_;
     bool refreshOnce_ = true;
 };
+
+// A handler for the page's browser control, made from the control's own
+// start page, and attached to it; the caller keeps it while the control may
+// call it.
+std::unique_ptr<CCustomWebEventHandler> AttachPageHandler(kit::CWebBrowserUI& browser, int dpi);
 
 }  // namespace tarn

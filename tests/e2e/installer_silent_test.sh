@@ -88,8 +88,10 @@ wait_for_file "$PEER/report-1.json" 10 || fail "no report: $(ls "$PEER")"
 [ "$(field 1 pcos)" = '"10.0_0_64"' ] || fail "report system: $(cat "$PEER/report-1.json")"
 # The uninstall entry lives in the 32-bit view, from either build.
 uninstall='Microsoft\Windows\CurrentVersion\Uninstall\TarnTools9_x64'
-win reg query 'HKLM\Software\Wow6432Node\'"$uninstall" /v UninstallString >/dev/null 2>&1 ||
+uninstall_command=$(win reg query 'HKLM\Software\Wow6432Node\'"$uninstall" /v UninstallString 2>/dev/null) ||
     fail "no uninstall entry in the 32-bit view"
+grep -qF '"C:\Program Files\TarnTools9\Uninstall.exe"' <<<"$uninstall_command" ||
+    fail "the uninstall command is not the quoted uninstaller: $uninstall_command"
 if win reg query 'HKLM\Software\'"$uninstall" >/dev/null 2>&1; then
     fail "the uninstall entry is in the 64-bit view"
 fi

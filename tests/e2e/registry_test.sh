@@ -24,8 +24,26 @@ expect_value "$entry" DisplayIcon "${folder}TarnLauncher.exe"
 expect_value "$entry" DisplayName 鹰隼助理
 expect_value "$entry" DisplayVersion 9.21.010
 expect_value "$entry" Publisher 鹰隼软件有限公司
-expect_value "$entry" UninstallString "${folder}Uninstall.exe"
+expect_value "$entry" UninstallString "\"${folder}Uninstall.exe\""
 [ "$(query "$entry" | grep -c REG_)" = 6 ] || fail "the entry holds other values: $(query "$entry")"
+
+# Under a folder with spaces, starting the entry's command as the control
+# panel does runs the uninstaller, not a program planted at the first space.
+# Unquoted, as it once was, the planted one ran: the fixture shows the fault.
+spaced='C:\My Tools\TarnTools9\'
+drive_c=$WINEPREFIX/drive_c
+# The program that ran; what it printed itself is left out.
+ran() { probe start | grep '^ran='; }
+mkdir -p "$drive_c/My Tools/TarnTools9"
+cp "$TESTS_DIR/run_exit.exe" "$drive_c/My Tools/TarnTools9/Uninstall.exe"
+cp "$TESTS_DIR/run_exit.exe" "$drive_c/My.exe"
+win reg add "$entry" /v UninstallString /t REG_SZ /d "${spaced}Uninstall.exe" /f >/dev/null
+[ "$(ran)" = 'ran=C:\My.exe' ] || fail "an unquoted command did not start the planted program"
+[ "$(probe write "$spaced")" = "app=1 uninstall=1" ] || fail "writing the registration with spaces"
+expect_value "$entry" UninstallString "\"${spaced}Uninstall.exe\""
+expect_value "$entry" DisplayIcon "${spaced}TarnLauncher.exe"
+[ "$(ran)" = 'ran=C:\My Tools\TarnTools9\Uninstall.exe' ] ||
+    fail "the uninstall command started another program: $(ran)"
 if query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\TarnTools9_x64' >/dev/null; then
     fail "the uninstall entry leaked into the 64-bit view"
 fi

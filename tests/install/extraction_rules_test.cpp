@@ -31,7 +31,8 @@ TEST(WindowsItemPath, TurnsSeparatorsAndRefusesPathsLeavingTheFolder) {
         {L"a\\b/c", L"a\\b\\c"},
         {L"empty/", L"empty"},
         {L"\u63d2\u4ef6/\u8bf4\u660e.txt", L"\u63d2\u4ef6\\\u8bf4\u660e.txt"},
-        {L"a/..b/c..", L"a\\..b\\c.."},
+        {L"a/..b/c..d", L"a\\..b\\c..d"},
+        {L"bin/console.txt", L"bin\\console.txt"},
         {L"", nullptr},
         {L"/", nullptr},
         {L"/etc/passwd", nullptr},
@@ -43,6 +44,13 @@ TEST(WindowsItemPath, TurnsSeparatorsAndRefusesPathsLeavingTheFolder) {
         {L"../x", nullptr},
         {L"a/../../x", nullptr},
         {L"a\\..", nullptr},
+        {L"a/./b", nullptr},
+        {L"a//b", nullptr},
+        {L"bin/nul.txt", nullptr},
+        {L"Con.tar.gz/readme.txt", nullptr},
+        {L"a/c..", nullptr},
+        {L"folder./x", nullptr},
+        {L"name ", nullptr},
     };
     for (const auto& row : rows) {
         const std::optional<std::wstring> path = WindowsItemPath(row.stored);
@@ -53,6 +61,81 @@ TEST(WindowsItemPath, TurnsSeparatorsAndRefusesPathsLeavingTheFolder) {
             EXPECT_FALSE(path.has_value()) << row.stored;
         }
     }
+}
+
+TEST(IsRefusedComponent, DevicesAndNamesWindowsWouldStrip) {
+    const struct {
+        const wchar_t* component;
+        bool refused;
+    } rows[] = {
+        {L"CON", true},
+        {L"con", true},
+        {L"Prn", true},
+        {L"aux", true},
+        {L"NUL", true},
+        {L"nul.txt", true},
+        {L"Con.tar.gz", true},
+        {L"nul .txt", true},
+        {L"CONIN$", true},
+        {L"conout$.log", true},
+        {L"COM1", true},
+        {L"com9.dat", true},
+        {L"COM0", true},
+        {L"LPT1", true},
+        {L"lpt9", true},
+        {L"LPT0.txt", true},
+        {L"COM\u00b9", true},
+        {L"lpt\u00b2.txt", true},
+        {L"COM\u00b3", true},
+        {L"file.", true},
+        {L"file ", true},
+        {L".", true},
+        {L"..", true},
+        {L"...", true},
+        {L"", true},
+        {L"CONSOLE", false},
+        {L"console.txt", false},
+        {L"NULL", false},
+        {L"nul_", false},
+        {L"xnul.txt", false},
+        {L"COM10", false},
+        {L"COM", false},
+        {L"LPT", false},
+        {L"COM\u2074", false},
+        {L"COMA", false},
+        {L".nul", false},
+        {L".gitignore", false},
+        {L" lead", false},
+        {L"a.b", false},
+        {L"\u8bf4\u660e.txt", false},
+        {L"\uff2e\uff35\uff2c", false},  // full-width letters are no device
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(IsRefusedComponent(row.component), row.refused) << row.component;
+    }
+}
+
+TEST(CaseFoldedPath, PathsDifferingOnlyInCaseFoldAlike) {
+    const struct {
+        const wchar_t* first;
+        const wchar_t* second;
+        bool same;
+    } rows[] = {
+        {L"readme.txt", L"README.TXT", true},
+        {L"Bin\\App.exe", L"bin\\app.EXE", true},
+        {L"\u00c4rger\\\u00e9t\u00e9.txt", L"\u00e4RGER\\\u00c9T\u00c9.TXT", true},
+        {L"\u03c3\u03bf\u03c6\u03af\u03b1", L"\u03a3\u039f\u03a6\u038a\u0391", true},
+        {L"\u03c3\u03bf\u03c6\u03af\u03b1", L"\u03a3\u039f\u03a6\u0399\u0391", false},
+        {L"\u63d2\u4ef6\\\u8bf4\u660e.txt", L"\u63d2\u4ef6\\\u8bf4\u660e.txt", true},
+        {L"readme.txt", L"readme.txt ", false},
+        {L"a\\b", L"a\\c", false},
+        {L"", L"", true},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(CaseFoldedPath(row.first) == CaseFoldedPath(row.second), row.same)
+            << row.first << " " << row.second;
+    }
+    EXPECT_EQ(CaseFoldedPath(L"Bin\\app.exe").size(), 11u);
 }
 
 TEST(FileTimeFromUnix, CountsHundredsOfNanosecondsSince1601) {

@@ -75,5 +75,23 @@ echo "no archive at all" >notarchive.7z
 pack encrypted.7z plain -m0=lzma2 -pTarnSecret
 pack encrypted-names.7z plain -m0=lzma2 -mhe=on -pTarnSecret
 
+# Names Windows would not keep: a device among good items, two names that
+# differ only in case, and a name that loses its trailing dot. Linux keeps
+# them all, so 7-Zip packs them as they are.
+mkdir -p device/bin
+echo "good" >device/readme.txt
+echo "good" >device/bin/app.txt
+echo "a device" >device/bin/nul.txt
+pack device.7z device -m0=lzma2
+mkdir -p samecase
+echo "first" >samecase/Readme.txt
+echo "other" >samecase/other.txt
+echo "second" >samecase/readme.txt
+pack samecase.7z samecase -m0=lzma2
+mkdir -p dotted
+echo "good" >dotted/readme.txt
+echo "stripped" >dotted/notes.
+pack dotted.7z dotted -m0=lzma2
+
 rm -rf "$out"
 mv "$work" "$out"

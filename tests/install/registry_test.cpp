@@ -89,7 +89,7 @@ TEST_F(RegistryTest, WritesProductKeyAndUninstallEntryInTheirViews) {
         {L"DisplayName", L"\u9e70\u96bc\u52a9\u7406"},
         {L"DisplayVersion", L"9.21.010"},
         {L"Publisher", L"\u9e70\u96bc\u8f6f\u4ef6\u6709\u9650\u516c\u53f8"},
-        {L"UninstallString", L"C:\\Program Files\\TarnTools9\\Uninstall.exe"},
+        {L"UninstallString", L"\"C:\\Program Files\\TarnTools9\\Uninstall.exe\""},
         {L"URLInfoAbout", Config().websiteUrl},
         {L"InstallLocation", L"kept"},
     };
@@ -97,6 +97,45 @@ TEST_F(RegistryTest, WritesProductKeyAndUninstallEntryInTheirViews) {
         EXPECT_EQ(Raw(uninstall.get(), name),
                   std::make_pair(DWORD{REG_SZ}, std::wstring(text.c_str(), text.size() + 1)))
             << testing::PrintToString(std::wstring(name));
+    }
+}
+
+TEST(QuotedCommandLine, QuotesTheProgramAndAppendsArguments) {
+    const struct {
+        const wchar_t* program;
+        const wchar_t* arguments;
+        const wchar_t* expected;
+    } rows[] = {
+        {L"C:\\TarnTools9\\Uninstall.exe", L"", L"\"C:\\TarnTools9\\Uninstall.exe\""},
+        {L"D:\\My Tools\\TarnTools9\\Uninstall.exe", L"",
+         L"\"D:\\My Tools\\TarnTools9\\Uninstall.exe\""},
+        {L"D:\\My Tools\\Uninstall.exe", L"/s", L"\"D:\\My Tools\\Uninstall.exe\" /s"},
+        {L"E:\\\u5de5\u5177 \u7bb1\\Uninstall.exe", L"/s /x",
+         L"\"E:\\\u5de5\u5177 \u7bb1\\Uninstall.exe\" /s /x"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(QuotedCommandLine(row.program, row.arguments), row.expected) << row.program;
+    }
+}
+
+TEST(FillUninstallInfo, QuotesOnlyTheUninstallCommand) {
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* icon;
+        const wchar_t* command;
+    } rows[] = {
+        {L"C:\\TarnTools9\\", L"C:\\TarnTools9\\TarnLauncher.exe",
+         L"\"C:\\TarnTools9\\Uninstall.exe\""},
+        // A planted "D:\My.exe" is what an unquoted command would start.
+        {L"D:\\My Tools\\TarnTools9\\", L"D:\\My Tools\\TarnTools9\\TarnLauncher.exe",
+         L"\"D:\\My Tools\\TarnTools9\\Uninstall.exe\""},
+    };
+    for (const auto& row : rows) {
+        UninstallInfo info = NewUninstallInfo();
+        FillUninstallInfo(info, row.folder);
+        EXPECT_EQ(info.installDir, row.folder);
+        EXPECT_EQ(info.iconPath, row.icon);
+        EXPECT_EQ(info.uninstallCommand, row.command);
     }
 }
 

@@ -195,6 +195,46 @@ TEST(SevenZipExtractor, FailsOnDamagedMissingAndUnreadableArchives) {
     EXPECT_EQ(static_cast<int>(ExtractError::OpenFailed), 110);
 }
 
+// Names in folder (ending with a backslash); none when it is missing.
+std::vector<std::wstring> ListFolder(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.push_back(name);
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+    return names;
+}
+
+TEST(SevenZipExtractor, RefusesNamesWindowsWouldNotKeepBeforeWritingAnything) {
+    const struct {
+        const wchar_t* archive;
+        ExtractError expected;
+    } rows[] = {
+        // bin\nul.txt would open the null device; good items come first.
+        {L"device.7z", ExtractError::UnsafePath},
+        // Readme.txt and readme.txt are one file on Windows.
+        {L"samecase.7z", ExtractError::SamePath},
+        // "notes." would be written as "notes".
+        {L"dotted.7z", ExtractError::UnsafePath},
+    };
+    for (const auto& row : rows) {
+        ScratchFolder scratch;
+        RecordingListener listener;
+        const std::wstring root = scratch / L"product";
+        EXPECT_EQ(ExtractFile(ExtractFixture(row.archive), root, listener),
+                  static_cast<int>(row.expected))
+            << row.archive;
+        // Refused while the headers are counted: no event, no folder, no file.
+        EXPECT_TRUE(listener.events.empty()) << row.archive;
+        EXPECT_FALSE(Exists(root)) << row.archive;
+        EXPECT_TRUE(ListFolder(scratch.path()).empty()) << row.archive;
+    }
+}
+
 TEST(SevenZipExtractor, AFileWithABadChecksumNeverTakesItsName) {
     ScratchFolder scratch;
     RecordingListener listener;
