@@ -1,56 +1,70 @@
 #include "report/report_json.h"
 
-#include <json/json.h>
-
-#include <cctype>
+#include <string_view>
+#include <utility>
 
 namespace tarn {
 namespace {
 
-// jsoncpp writes "\u001f"; the log service's reports carry "\u001F". Only
-// the digits of "\u" escapes change: outside strings the compact text has no
-// backslash, and inside one every backslash starts an escape.
-std::string WithUpperCaseUnicodeEscapes(std::string text) {
-    for (size_t at = 0; at + 1 < text.size(); ++at) {
-        if (text[at] != '\\') continue;
-        if (text[at + 1] == 'u') {
-            for (size_t digit = at + 2; digit < at + 6 && digit < text.size(); ++digit) {
-                text[digit] =
-                    static_cast<char>(std::toupper(static_cast<unsigned char>(text[digit])));
-            }
+// The log service reads strings as JSON with raw UTF-8: only the quote, the
+// backslash and control characters are escaped, the latter by their short
+// escapes or as "\u" with upper-case hexadecimal digits. Every other byte,
+// even one that is no valid UTF-8, passes unchanged. Written here rather
+// than by a JSON library, whose writer drags the C++ streams and locales
+// into the installer for seventeen members.
+std::string Quoted(std::string_view text) {
+    static constexpr std::string_view kShortEscaped = "\"\\\b\f\n\r\t";
+    static constexpr std::string_view kShortLetters = "\"\\bfnrt";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const size_t shortEscape = kShortEscaped.find(c);
+        if (shortEscape != std::string_view::npos) {
+            quoted += '\\';
+            quoted += kShortLetters[shortEscape];
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            quoted += "\\u00";
+            quoted += kHex[c >> 4];
+            quoted += kHex[c & 0xF];
+        } else {
+            quoted += c;
         }
-        ++at;  // the escaped character is no escape of its own
     }
-    return text;
+    return quoted += '"';
 }
 
 }  // namespace
 
 std::string ReportJsonText(const ReportFields& fields) {
-    Json::Value report(Json::objectValue);
-    report["buildver"] = "";
-    report["instname"] = fields.instname;
-    report["ios"] = "";
-    report["isDownloader"] = "0";
-    report["menuid"] = 10087;
-    report["model"] = "";
-    report["opttype"] = fields.opttype;
-    report["pccid"] = fields.pccid;
-    // The trailing space belongs to the key the log service reads.
-    report["pcclient "] = fields.pcclient;
-    report["pcguid"] = fields.pcguid;
-    report["pcos"] = fields.pcos;
-    report["pcvs"] = fields.pcvs;
-    report["retcode"] = fields.retcode;
-    report["sernum"] = "";
-    report["success"] = fields.success ? "1" : "0";
-    report["type"] = kReportType;
-    report["udid"] = "";
-
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    writer["emitUTF8"] = true;
-    return WithUpperCaseUnicodeEscapes(Json::writeString(writer, report)) + "\n";
+    // In byte order of the keys, as the log service's own writer emits them.
+    const std::pair<std::string_view, std::string> members[] = {
+        {"buildver", Quoted("")},
+        {"instname", Quoted(fields.instname)},
+        {"ios", Quoted("")},
+        {"isDownloader", Quoted("0")},
+        {"menuid", std::to_string(10087)},
+        {"model", Quoted("")},
+        {"opttype", std::to_string(fields.opttype)},
+        {"pccid", Quoted(fields.pccid)},
+        // The trailing space belongs to the key the log service reads.
+        {"pcclient ", std::to_string(fields.pcclient)},
+        {"pcguid", Quoted(fields.pcguid)},
+        {"pcos", Quoted(fields.pcos)},
+        {"pcvs", Quoted(fields.pcvs)},
+        {"retcode", std::to_string(fields.retcode)},
+        {"sernum", Quoted("")},
+        {"success", Quoted(fields.success ? "1" : "0")},
+        {"type", std::to_string(kReportType)},
+        {"udid", Quoted("")},
+    };
+    std::string text = "{";
+    for (const auto& [key, value] : members) {
+        if (text.size() > 1) text += ',';
+        text += Quoted(key);
+        text += ':';
+        text += value;
+    }
+    return text += "}\n";
 }
 
 }  // namespace tarn
