@@ -3,6 +3,10 @@
 
 TARN_ROOT=${TARN_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 TARN_CACHE=${TARN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarntools-setup}
+# The libraries' folder: each change of how every library is built (here:
+# one section per function, so the installer links only what it calls) gets
+# a folder of its own, as builds of earlier revisions keep using the last one.
+TARN_DEPS=$TARN_CACHE/deps2
 TARN_WINE=/usr/lib/wine/wine64
 TARN_WINESERVER=/usr/lib/wine/wineserver64
 TARN_TARGETS="x86_64 i686"
