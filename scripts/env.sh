@@ -3,9 +3,9 @@
 
 TARN_ROOT=${TARN_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 TARN_CACHE=${TARN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarntools-setup}
-# The libraries' folder: each change of how every library is built (here:
-# one section per function, so the installer links only what it calls) gets
-# a folder of its own, as builds of earlier revisions keep using the last one.
+# The libraries' folder: a change of how the libraries are built that the
+# installer's code must follow (here: pugixml without its XPath and STL parts)
+# gets a folder of its own, as builds of earlier revisions keep using the last.
 TARN_DEPS=$TARN_CACHE/deps2
 TARN_WINE=/usr/lib/wine/wine64
 TARN_WINESERVER=/usr/lib/wine/wineserver64
