@@ -65,7 +65,7 @@ AccessibleWindow::AccessibleWindow(CPaintManagerUI* manager) : manager_(manager)
 HRESULT AccessibleWindow::QueryInterface(REFIID iid, void** out) {
     if (!out) return E_POINTER;
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-        IsEqualIID(iid, IID_IAccessible)) {
+        IsEqualIID(iid, kIidAccessible)) {
         *out = static_cast<IAccessible*>(this);
         AddRef();
         return S_OK;

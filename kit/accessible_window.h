@@ -14,6 +14,11 @@ namespace tarn::kit {
 class CControlUI;
 class CPaintManagerUI;
 
+// IAccessible's interface id, spelled out: MinGW's libuuid and liboleacc both
+// define IID_IAccessible, and a static link that pulls both fails.
+inline constexpr IID kIidAccessible = {
+    0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+
 // The controls the accessible object lists, hidden ones included (marked
 // invisible), in layout order; a control's child id is its index plus one.
 std::vector<CControlUI*> AccessibleControls(CControlUI* root);

@@ -360,7 +360,7 @@ void CPaintManagerUI::RaiseAccessibleEvent(CControlUI* control, DWORD event) {
 
 LRESULT CPaintManagerUI::AnswerGetObject(WPARAM wParam) {
     if (!accessible_) *accessible_.put() = new AccessibleWindow(this);
-    return LresultFromObject(IID_IAccessible, wParam, accessible_.get());
+    return LresultFromObject(kIidAccessible, wParam, accessible_.get());
 }
 
 void CPaintManagerUI::ReleaseAccessible() {

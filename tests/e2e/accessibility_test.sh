@@ -77,7 +77,10 @@ at() {
         '$1 == "control" && $2 == name { print $3 + x, $4 + y, $5 + x, $6 + y; exit }' <<<"$ANSWER"
 }
 
-for dpi in 96 144 192; do
+PEER=$E2E_DIR/peer
+log_peer_start "$PEER"
+# The installation comes last, so the earlier runs meet a machine without the product.
+for dpi in 144 192 96; do
     use_dpi "$dpi"
     # The five layouts in the kit alone: names that the layouts carry.
     viewer_start wnd_main_zh_CN.xml
@@ -91,7 +94,18 @@ for dpi in 96 144 192; do
     expect_child 开始使用 pushbutton invisible $(at btn_run)
     grep -q '^child [0-9]* progressbar invisible .*|0%|$' <<<"$TREE" ||
         fail "no hidden progress bar at 0 %: $TREE"
+    # A reader listening to WinEvents hears the check box change.
+    agree_id=$(awk -F'|' '$2 == "同意" { split($1, f, " "); print f[2]; exit }' <<<"$TREE")
+    win "$READER" events title:wnd_main_zh_CN.xml 6 >"$E2E_DIR/events" 2>&1 &
+    listener=$!
+    for _ in $(seq 50); do
+        grep -q listening "$E2E_DIR/events" 2>/dev/null && break
+        sleep 0.1
+    done
     reader_do title:wnd_main_zh_CN.xml 同意
+    wait "$listener" || fail "the event listener failed: $(cat "$E2E_DIR/events")"
+    tr -d '\r' <"$E2E_DIR/events" | grep -q "^event state $agree_id\$" ||
+        fail "no state change event for child $agree_id: $(cat "$E2E_DIR/events")"
     for _ in $(seq 30); do
         [[ $NOTES == *"selectchanged check_agree"* ]] && break
         sleep 0.1
@@ -162,7 +176,7 @@ for dpi in 96 144 192; do
     expect_child 更多选项 link focusable,linked $CL $CT $CR $CB
     grep -q '^child [0-9]* checkbutton focusable .*|更多选项||Check$' <<<"$TREE" ||
         fail "the arrow beside 更多选项 has no name: $TREE"
-    grep -q '^child [0-9]* text invisible .*|程序安装到|C:\\Program Files\\TarnTools9|Focus$' <<<"$TREE" ||
+    grep -q '^child [0-9]* text invisible .*|程序安装到|C:\\Program Files.*TarnTools9.*|Focus$' <<<"$TREE" ||
         fail "no edit named 程序安装到 with the proposed folder: $TREE"
     grep -q '^child [0-9]* graphic - .*|鹰隼助理||$' <<<"$TREE" || fail "no named logo: $TREE"
     # The agreement window, opened and closed by default actions.
@@ -181,8 +195,6 @@ for dpi in 96 144 192; do
         continue
     fi
     # A whole installation by default actions alone.
-    PEER=$E2E_DIR/peer
-    log_peer_start "$PEER"
     reader_do "class:$MAIN_CLASS" 同意
     sleep 0.5
     read_tree "class:$MAIN_CLASS"

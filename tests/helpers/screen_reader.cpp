@@ -19,6 +19,7 @@
 #include <cwchar>
 #include <string>
 
+#include "kit/accessible_window.h"
 #include "report/text_encoding.h"
 #include "system/handles.h"
 
@@ -185,7 +186,7 @@ int Run(int argc, wchar_t** argv) {
     if (mode == L"events" && argc > 3) return Events(window, _wtoi(argv[3]));
     ComPtr<IAccessible> object;
     HRESULT hr = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
-                                            IID_IAccessible, object.put_void());
+                                            tarn::kit::kIidAccessible, object.put_void());
     if (FAILED(hr) || !object) {
         char text[64];
         std::snprintf(text, sizeof text, "no object 0x%08lx", static_cast<unsigned long>(hr));

@@ -222,7 +222,7 @@ TEST(AccessibleRoles, ObjectWithoutItsWindowFailsInsteadOfReadingControls) {
     EXPECT_EQ(name, nullptr);
     EXPECT_EQ(object->accDoDefaultAction(self), CO_E_OBJNOTCONNECTED);
     IAccessible* again = nullptr;
-    ASSERT_EQ(object->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&again)), S_OK);
+    ASSERT_EQ(object->QueryInterface(kIidAccessible, reinterpret_cast<void**>(&again)), S_OK);
     EXPECT_EQ(again->Release(), 1u);
     EXPECT_EQ(object->Release(), 0u);
 }

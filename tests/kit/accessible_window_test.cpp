@@ -140,7 +140,7 @@ TEST_F(KitAccessible, ReaderSeesNamesRolesStatesAndScreenLocationsAtEachScale) {
         window.ShowWindow(true);
         ComPtr<IAccessible> object;
         ASSERT_EQ(AccessibleObjectFromWindow(window.GetHWND(), static_cast<DWORD>(OBJID_CLIENT),
-                                             IID_IAccessible, object.put_void()),
+                                             kIidAccessible, object.put_void()),
                   S_OK);
         LONG count = 0;
         ASSERT_EQ(object->get_accChildCount(&count), S_OK);
@@ -198,7 +198,7 @@ TEST_F(KitAccessible, DefaultActionsClickAndChangesRaiseWinEvents) {
     ASSERT_NE(hook, nullptr);
     ComPtr<IAccessible> object;
     ASSERT_EQ(AccessibleObjectFromWindow(window.GetHWND(), static_cast<DWORD>(OBJID_CLIENT),
-                                         IID_IAccessible, object.put_void()),
+                                         kIidAccessible, object.put_void()),
               S_OK);
 
     // The check box: the same notifications as a mouse click, then checked.
