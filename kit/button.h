@@ -15,6 +15,9 @@ public:
     bool IsInteractive() const override { return true; }
     void DoEvent(TEventUI& event) override;
     void SetEnabled(bool enabled) override;
+    bool DoDefaultAction() override;
+    // Whether any state draws an image, which sets a framed button apart from a link.
+    bool HasImages() const { return !normalImage_.empty() || !hotImage_.empty(); }
 
     bool IsHot() const { return hot_; }
     bool IsPushed() const { return pushed_; }

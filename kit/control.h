@@ -45,6 +45,9 @@ public:
     virtual std::wstring GetText() const { return text_; }
     virtual void SetText(const std::wstring& text);
     const std::wstring& GetToolTip() const { return tooltip_; }
+    // What a screen reader calls a control that has neither text nor tooltip.
+    const std::wstring& GetAccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(const std::wstring& name) { accessibleName_ = name; }
 
     bool IsVisible() const { return visible_; }
     virtual void SetVisible(bool visible);
@@ -77,6 +80,10 @@ public:
 
     // Controls that react to the mouse (buttons, options, edits) block dragging.
     virtual bool IsInteractive() const { return false; }
+    // Whether the control can hold the keyboard focus.
+    virtual bool IsFocusable() const { return IsInteractive(); }
+    // What a click does, for screen readers; false when there is nothing to do.
+    virtual bool DoDefaultAction() { return false; }
     // The innermost visible control at a client point, interactive ones first.
     virtual CControlUI* FindControlAt(POINT point);
     virtual CControlUI* FindControlByName(const std::wstring& name);
@@ -105,6 +112,7 @@ protected:
     std::wstring name_;
     std::wstring text_;
     std::wstring tooltip_;
+    std::wstring accessibleName_;
     std::wstring bkImage_;
     std::wstring lastBkImageFile_;
     RECT rect_{};

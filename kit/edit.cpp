@@ -133,4 +133,10 @@ void CEditUI::ChildCommand(UINT code) {
     if (code == EN_CHANGE) text_ = GetText();
 }
 
+bool CEditUI::DoDefaultAction() {
+    if (!edit_ || !enabled_ || !IsWindowVisible(edit_)) return false;
+    ::SetFocus(edit_);
+    return true;
+}
+
 }  // namespace tarn::kit

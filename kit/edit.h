@@ -18,6 +18,8 @@ public:
     void SetAttribute(const wchar_t* name, const wchar_t* value) override;
     void SetManager(CPaintManagerUI* manager, CControlUI* parent) override;
     bool IsInteractive() const override { return true; }
+    // Gives the system edit the keyboard focus.
+    bool DoDefaultAction() override;
 
     std::wstring GetText() const override;
     void SetText(const std::wstring& text) override;

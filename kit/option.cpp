@@ -33,6 +33,7 @@ void COptionUI::Selected(bool selected, bool notify) {
     selected_ = selected;
     if (selected_ && manager_ && !group_.empty()) manager_->SelectInGroup(this, notify);
     Invalidate();
+    if (manager_) manager_->RaiseAccessibleEvent(this, EVENT_OBJECT_STATECHANGE);
     if (notify && manager_) manager_->SendNotify(this, L"selectchanged");
 }
 

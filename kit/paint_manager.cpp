@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/accessible_window.h"
 #include "kit/attribute_parse.h"
 #include "kit/image_cache.h"
 #include "kit/layout.h"
@@ -52,6 +53,7 @@ CControlUI* TopInteractive(CControlUI* control, POINT point) {
 CPaintManagerUI::CPaintManagerUI() = default;
 
 CPaintManagerUI::~CPaintManagerUI() {
+    ReleaseAccessible();
     DetachRoot();
 }
 
@@ -115,7 +117,7 @@ void CPaintManagerUI::AttachRoot(CControlUI* root) {
 }
 
 void CPaintManagerUI::DetachRoot() {
-    hot_ = pushed_ = nullptr;
+    hot_ = pushed_ = focus_ = nullptr;
     root_.reset();
     for (const Timer& timer : timers_) {
         if (window_) ::KillTimer(window_, timer.kitId);
@@ -127,7 +129,8 @@ void CPaintManagerUI::WindowDestroyed() {
     for (const Timer& timer : timers_)
         ::KillTimer(window_, timer.kitId);
     timers_.clear();
-    hot_ = pushed_ = nullptr;
+    hot_ = pushed_ = focus_ = nullptr;
+    ReleaseAccessible();
     if (window_) RemovePropW(window_, kManagerProperty);
     window_ = nullptr;
     backBuffer_.Reset();
@@ -330,6 +333,40 @@ void CPaintManagerUI::ForgetControl(CControlUI* control) {
     KillTimers(control);
     if (hot_ == control) hot_ = nullptr;
     if (pushed_ == control) pushed_ = nullptr;
+    if (focus_ == control) focus_ = nullptr;
+}
+
+void CPaintManagerUI::SetFocus(CControlUI* control) {
+    if (focus_ == control) return;
+    if (focus_) focus_->Invalidate();
+    focus_ = control;
+    if (!focus_) return;
+    focus_->Invalidate();
+    RaiseAccessibleEvent(focus_, EVENT_OBJECT_FOCUS);
+}
+
+void CPaintManagerUI::RaiseAccessibleEvent(CControlUI* control, DWORD event) {
+    if (!window_ || !root_) return;
+    long id = AccessibleChildId(root_.get(), control);
+    if (id == CHILDID_SELF) {
+        // A container shown or hidden changes which controls can be seen.
+        if (event == EVENT_OBJECT_STATECHANGE) {
+            NotifyWinEvent(EVENT_OBJECT_REORDER, window_, OBJID_CLIENT, CHILDID_SELF);
+        }
+        return;
+    }
+    NotifyWinEvent(event, window_, OBJID_CLIENT, id);
+}
+
+LRESULT CPaintManagerUI::AnswerGetObject(WPARAM wParam) {
+    if (!accessible_) *accessible_.put() = new AccessibleWindow(this);
+    return LresultFromObject(kIidAccessible, wParam, accessible_.get());
+}
+
+void CPaintManagerUI::ReleaseAccessible() {
+    if (!accessible_) return;
+    accessible_->Disconnect();
+    accessible_.reset();
 }
 
 void CPaintManagerUI::SelectInGroup(COptionUI* option, bool notify) {
@@ -529,7 +566,20 @@ bool CPaintManagerUI::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam,
                 }
             }
             return false;
+        case WM_GETOBJECT:
+            // Only the client area is ours; the system answers for the rest.
+            if (static_cast<LONG>(lParam) != OBJID_CLIENT || !window_) return false;
+            result = AnswerGetObject(wParam);
+            return true;
         default:
+            if (message == AccessibleActionMessage() && root_) {
+                // The control may have gone since the reader asked.
+                auto* control = reinterpret_cast<CControlUI*>(lParam);
+                if (AccessibleChildId(root_.get(), control) != CHILDID_SELF) {
+                    control->DoDefaultAction();
+                }
+                return true;
+            }
             return false;
     }
 }

@@ -16,6 +16,7 @@
 
 namespace tarn::kit {
 
+class AccessibleWindow;
 class COptionUI;
 struct KitImage;
 
@@ -136,6 +137,14 @@ public:
     void AddNativeChild(INativeChild* child);
     void RemoveNativeChild(INativeChild* child);
 
+    // The control with the keyboard focus, or nullptr.
+    CControlUI* GetFocus() const { return focus_; }
+    // Moves the focus (nullptr clears it) and tells screen readers.
+    void SetFocus(CControlUI* control);
+    // Tells screen readers (WinEvents) that a control's state, value or name
+    // changed; a change to something not listed reorders the window's list.
+    void RaiseAccessibleEvent(CControlUI* control, DWORD event);
+
     // True where a press drags the window: inside the caption area and over
     // no interactive control.
     bool IsCaptionPoint(POINT client) const;
@@ -158,6 +167,8 @@ private:
     CControlUI* InteractiveAt(POINT point) const;
     void SyncNativeChildren();
     void ClearFonts();
+    LRESULT AnswerGetObject(WPARAM wParam);
+    void ReleaseAccessible();
 
     HWND window_ = nullptr;
     std::unique_ptr<CControlUI> root_;
@@ -176,6 +187,9 @@ private:
     TooltipWindow tooltip_;
     CControlUI* hot_ = nullptr;
     CControlUI* pushed_ = nullptr;
+    CControlUI* focus_ = nullptr;
+    // Handed to screen readers on demand; cut loose when the window goes.
+    ComPtr<AccessibleWindow> accessible_;
     bool layoutDirty_ = true;
     bool trackingMouse_ = false;
 };

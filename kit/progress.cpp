@@ -40,6 +40,7 @@ void CProgressUI::SetValue(int value) {
     if (value_ == value) return;
     value_ = value;
     Invalidate();
+    if (manager_) manager_->RaiseAccessibleEvent(this, EVENT_OBJECT_VALUECHANGE);
 }
 
 void CProgressUI::SetMinValue(int value) {

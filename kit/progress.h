@@ -13,6 +13,8 @@ public:
 
     void SetValue(int value);
     int GetValue() const { return value_; }
+    int GetMinValue() const { return min_; }
+    int GetMaxValue() const { return max_; }
     void SetMinValue(int value);
     void SetMaxValue(int value);
 

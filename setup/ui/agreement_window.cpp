@@ -6,6 +6,7 @@
 #include "kit/web_browser.h"
 #include "kit/window_impl_base.h"
 #include "text/language_bundle.h"
+#include "ui/accessible_names.h"
 #include "ui/box_messages.h"
 #include "ui/custom_web_event_handler.h"
 #include "ui/snap_dpi.h"
@@ -38,6 +39,7 @@ protected:
     }
 
     void InitWindow() override {
+        GiveAccessibleNames(m_pm);
         if (kit::CControlUI* control = m_pm.FindControl(browserName_)) {
             browser_ = static_cast<kit::CWebBrowserUI*>(control->GetInterface(L"WebBrowser"));
         }

@@ -1,5 +1,6 @@
 #include "ui/loading_box.h"
 
+#include "ui/accessible_names.h"
 #include "ui/box_messages.h"
 #include "ui/control_factories.h"
 #include "ui/ring_loading.h"
@@ -20,6 +21,7 @@ void CLoadingBox::SetInfo(const std::wstring& info) {
 }
 
 void CLoadingBox::InitWindow() {
+    GiveAccessibleNames(m_pm);
     caption_ = m_pm.FindControl(L"txt_caption");
     info_ = m_pm.FindControl(L"txt_info");
     ring_ = m_pm.FindControl(L"ring_loading");

@@ -23,6 +23,7 @@
 #include "system/registered_folder_guard.h"
 #include "system/user_data_proposal.h"
 #include "text/language_bundle.h"
+#include "ui/accessible_names.h"
 #include "ui/agreement_window.h"
 #include "ui/banner_rotation.h"
 #include "ui/control_factories.h"
@@ -147,6 +148,7 @@ void CWndMain::InitWindow() {
     mainWindow.store(GetHWND());
     SetIcon(kSetupIconId);
     FindControls();
+    GiveAccessibleNames(m_pm);
 
     const std::wstring registered = ReadAppPath(config.productRegKey);
     const std::wstring trusted = TrustedRegisteredFolder(registered);

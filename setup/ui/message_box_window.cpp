@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "text/language_bundle.h"
+#include "ui/accessible_names.h"
 #include "ui/box_messages.h"
 
 namespace tarn {
@@ -27,6 +28,7 @@ std::wstring CMessageBox::GetSkinFile() {
 }
 
 void CMessageBox::InitWindow() {
+    GiveAccessibleNames(m_pm);
     caption_ = m_pm.FindControl(L"txt_caption");
     tips1_ = m_pm.FindControl(L"txt_tips1");
     tips2_ = m_pm.FindControl(L"txt_tips2");
