@@ -309,6 +309,12 @@ STDMETHODIMP BrowserSite::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* para
             SetVariantBool(cancelArgument, cancel);
             break;
         }
+        case DISPID_NAVIGATEERROR: {
+            ComPtr<IWebBrowser2> browser = AsBrowser(VariantDispatch(EventArgument(*params, 0)));
+            handler().NavigateError(browser.get(), VariantText(EventArgument(*params, 1)),
+                                    static_cast<LONG>(VariantFlags(EventArgument(*params, 3))));
+            break;
+        }
         case DISPID_NEWWINDOW3: {
             const VARIANT* cancelArgument = EventArgument(*params, 1);
             bool cancel = VariantBool(cancelArgument);
