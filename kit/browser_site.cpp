@@ -311,8 +311,11 @@ STDMETHODIMP BrowserSite::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* para
         }
         case DISPID_NAVIGATEERROR: {
             ComPtr<IWebBrowser2> browser = AsBrowser(VariantDispatch(EventArgument(*params, 0)));
+            // The status code comes as a variant by reference.
+            const VARIANT* status = EventArgument(*params, 3);
+            if (status && V_VT(status) == (VT_VARIANT | VT_BYREF)) status = V_VARIANTREF(status);
             handler().NavigateError(browser.get(), VariantText(EventArgument(*params, 1)),
-                                    static_cast<LONG>(VariantFlags(EventArgument(*params, 3))));
+                                    static_cast<LONG>(VariantFlags(status)));
             break;
         }
         case DISPID_NEWWINDOW3: {

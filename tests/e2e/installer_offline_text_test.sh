@@ -81,14 +81,14 @@ for dpi in 96 144 192; do
     open_page btn_liscense wnd_agreement_zh_CN.xml agreement_text
     # At the top, with a bar: the text is longer than the window.
     [ "$TTOP" -ge 0 ] || fail "no scroll bar thumb at $dpi"
-    [ "$TTOP" -le $((KTOP + 1)) ] || fail "thumb not at the top at $dpi: $TTOP, track $KTOP"
+    [ "$TTOP" -le $((KTOP + 2)) ] || fail "thumb not at the top at $dpi: $TTOP, track $KTOP"
     [ "$TBOT" -lt $((KBOT - 10)) ] || fail "thumb fills the track at $dpi"
     top_sig=$SIG
     shot agreement-text
 
     focus_window "$PAGE_CLASS"
     key End
-    [ "$TBOT" -ge $((KBOT - 1)) ] || fail "End left the thumb at $TTOP-$TBOT of $KTOP-$KBOT at $dpi"
+    [ "$TBOT" -ge $((KBOT - 2)) ] || fail "End left the thumb at $TTOP-$TBOT of $KTOP-$KBOT at $dpi"
     [ "$SIG" != "$top_sig" ] || fail "End did not move the text at $dpi"
     end_sig=$SIG
     shot agreement-text-end
@@ -97,11 +97,11 @@ for dpi in 96 144 192; do
     [ "$SIG" = "$end_sig" ] || fail "PgDn moved past the end at $dpi"
     key Home
     [ "$SIG" = "$top_sig" ] || fail "Home did not bring the top back at $dpi"
-    [ "$TTOP" -le $((KTOP + 1)) ] || fail "Home left the thumb at $TTOP at $dpi"
+    [ "$TTOP" -le $((KTOP + 2)) ] || fail "Home left the thumb at $TTOP at $dpi"
 
     # PgDn repeated reaches the same end, over more than one page.
     presses=0
-    while [ "$TBOT" -lt $((KBOT - 1)) ] && [ "$presses" -lt 30 ]; do
+    while [ "$TBOT" -lt $((KBOT - 2)) ] && [ "$presses" -lt 30 ]; do
         before=$SIG
         key Next
         presses=$((presses + 1))

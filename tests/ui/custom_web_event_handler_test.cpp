@@ -106,7 +106,7 @@ TEST_F(PageHandlerTest, ToldWhetherADocumentHasAnythingToShowAndOfFailures) {
     handler.DocumentComplete(&browser_, kHome);
     browser_.document = nullptr;
     handler.DocumentComplete(&browser_, kHome);
-    handler.NavigateError(&browser_, kHome, 0x800C0005);
+    handler.NavigateError(&browser_, kHome, static_cast<LONG>(0x800C0005));
     EXPECT_EQ(events,
               (std::vector<PageEvent>{PageEvent::kDocument, PageEvent::kEmptyDocument,
                                       PageEvent::kEmptyDocument, PageEvent::kNavigateError}));
