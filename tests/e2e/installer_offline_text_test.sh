@@ -19,7 +19,7 @@ PAGE_CLASS=wnd_user_argment
 # the bar's middle column, the track's ends, and a hash of the text area.
 view_state() {
     import -window root "$E2E_DIR/now.png" 2>/dev/null || fail "no screenshot"
-    python3 - "$E2E_DIR/now.png" "$CL" "$CT" "$CR" "$CB" "$DPI" <<'PY'
+    /usr/bin/python3 - "$E2E_DIR/now.png" "$CL" "$CT" "$CR" "$CB" "$DPI" <<'PY'
 import hashlib, sys
 from PIL import Image
 shot = Image.open(sys.argv[1]).convert("RGB")
@@ -53,6 +53,7 @@ open_page() {
     # No engine: the text shows at once; at most after the bounded wait.
     for _ in $(seq 30); do
         read -r DARK TTOP TBOT KTOP KBOT SIG <<<"$(view_state)"
+        [ -n "$SIG" ] || fail "the screen could not be read"
         [ "$DARK" -gt 500 ] && return 0
         sleep 0.5
     done
@@ -70,6 +71,7 @@ key() {
     xdotool key "$1"
     sleep 0.4
     read -r DARK TTOP TBOT KTOP KBOT SIG <<<"$(view_state)"
+    [ -n "$SIG" ] || fail "the screen could not be read"
 }
 
 for dpi in 96 144 192; do
