@@ -14,24 +14,27 @@ log_peer_start "$E2E_DIR/peer"
 PAGE_CLASS=wnd_user_argment
 
 # view_state: "DARK THUMB_TOP THUMB_BOTTOM TRACK_TOP TRACK_BOTTOM SIGNATURE" of
-# the text view at CL CT CR CB on the screen now: how many pixels of the
+# the text view at CL CT CR CB on the screen now (rows from the view's top): how many pixels of the
 # text area are dark, the thumb's first and last rows (-1 without one) in
 # the bar's middle column, the track's ends, and a hash of the text area.
 view_state() {
-    import -window root "$E2E_DIR/now.png" 2>/dev/null || fail "no screenshot"
-    /usr/bin/python3 - "$E2E_DIR/now.png" "$CL" "$CT" "$CR" "$CB" "$DPI" <<'PY'
+    # Only the view's region: a whole screen at 200 % is slow to read back.
+    import -window root -crop "$((CR - CL))x$((CB - CT))+$CL+$CT" +repage "$E2E_DIR/now.png" \
+        2>/dev/null || fail "no screenshot"
+    /usr/bin/python3 - "$E2E_DIR/now.png" "$DPI" <<'PY'
 import hashlib, sys
 from PIL import Image
-shot = Image.open(sys.argv[1]).convert("RGB")
-left, top, right, bottom, dpi = map(int, sys.argv[2:])
+view = Image.open(sys.argv[1]).convert("RGB")
+dpi = int(sys.argv[2])
 s = lambda n: n * dpi // 96
+width, height = view.size
 # The layout's insets: 24 left, 8 top, 10 right, 16 bottom; the bar 8 wide.
-text = shot.crop((left + s(24), top + s(8), right - s(10) - s(8), bottom - s(16)))
-dark = sum(1 for p in text.getdata() if max(p) < 150)
-x = right - s(10) - s(4)
-track_top, track_bottom = top + s(8), bottom - s(16) - 1
+text = view.crop((s(24), s(8), width - s(10) - s(8), height - s(16)))
+dark = sum(text.convert("L").histogram()[:150])
+x = width - s(10) - s(4)
+track_top, track_bottom = s(8), height - s(16) - 1
 thumb = [y for y in range(track_top, track_bottom + 1)
-         if all(abs(a - b) <= 6 for a, b in zip(shot.getpixel((x, y)), (0xB4, 0xBD, 0xCA)))]
+         if all(abs(a - b) <= 6 for a, b in zip(view.getpixel((x, y)), (0xB4, 0xBD, 0xCA)))]
 first, last = (thumb[0], thumb[-1]) if thumb else (-1, -1)
 print(dark, first, last, track_top, track_bottom, hashlib.sha1(text.tobytes()).hexdigest())
 PY
@@ -69,7 +72,7 @@ close_page() {
 # key KEY: one key to the page window, then the state it leaves.
 key() {
     xdotool key "$1"
-    sleep 0.4
+    sleep 0.3
     read -r DARK TTOP TBOT KTOP KBOT SIG <<<"$(view_state)"
     [ -n "$SIG" ] || fail "the screen could not be read"
 }

@@ -82,7 +82,9 @@ TEST(WrapLines, EveryCharacterButBreakBlanksLandsOnExactlyOneLine) {
                 used += text[i] >= 0x2E80 ? 2 : 1;
             }
             // A line overflows only when one character alone is wider.
-            if (line.length > 1) EXPECT_LE(used, std::max(width, 2)) << line.start;
+            if (line.length > 1) {
+                EXPECT_LE(used, std::max(width, 2)) << line.start;
+            }
             next = line.start + line.length;
         }
         EXPECT_EQ(next, text.size());
