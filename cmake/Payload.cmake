@@ -42,8 +42,8 @@ else()
 endif()
 
 # The skin: images drawn at build time by the skin's generator, layouts (two
-# of them carry the build's page addresses), fonts, icon and batch file, all
-# packed flat. Python with PIL comes from Debian (python3-pil).
+# of them carry the build's page addresses), the pages' carried texts, fonts,
+# icon and batch file, all packed flat. Python with PIL comes from Debian (python3-pil).
 set(TARN_SKIN_FILE "${CMAKE_BINARY_DIR}/payload/skin.zip")
 set(TARN_SKIN_PYTHON "/usr/bin/python3" CACHE FILEPATH "Python with PIL, draws the skin's images")
 set(skin_src "${CMAKE_SOURCE_DIR}/setup/Res/skin_inst")
@@ -58,6 +58,10 @@ foreach(name wnd_agreement_zh_CN.xml wnd_privacy_zh_CN.xml)
     configure_file("${skin_src}/${name}.in" "${skin_files}/${name}" @ONLY)
     list(APPEND skin_inputs "${skin_files}/${name}")
 endforeach()
+# The pages' carried texts, under the names the two layouts give them.
+configure_file("${TARN_AGREEMENT_TEXT}" "${skin_files}/agreement_zh_CN.txt" COPYONLY)
+configure_file("${TARN_PRIVACY_TEXT}" "${skin_files}/privacy_zh_CN.txt" COPYONLY)
+list(APPEND skin_inputs "${skin_files}/agreement_zh_CN.txt" "${skin_files}/privacy_zh_CN.txt")
 configure_file("${CMAKE_SOURCE_DIR}/setup/Res/setup.ico" "${skin_files}/install.ico" COPYONLY)
 list(APPEND skin_inputs "${skin_files}/install.ico")
 add_custom_command(OUTPUT "${TARN_SKIN_FILE}"

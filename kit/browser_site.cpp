@@ -309,6 +309,15 @@ STDMETHODIMP BrowserSite::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* para
             SetVariantBool(cancelArgument, cancel);
             break;
         }
+        case DISPID_NAVIGATEERROR: {
+            ComPtr<IWebBrowser2> browser = AsBrowser(VariantDispatch(EventArgument(*params, 0)));
+            // The status code comes as a variant by reference.
+            const VARIANT* status = EventArgument(*params, 3);
+            if (status && V_VT(status) == (VT_VARIANT | VT_BYREF)) status = V_VARIANTREF(status);
+            handler().NavigateError(browser.get(), VariantText(EventArgument(*params, 1)),
+                                    static_cast<LONG>(VariantFlags(status)));
+            break;
+        }
         case DISPID_NEWWINDOW3: {
             const VARIANT* cancelArgument = EventArgument(*params, 1);
             bool cancel = VariantBool(cancelArgument);

@@ -18,6 +18,7 @@
 #include "kit/resource_zip.h"
 #include "kit/tab_layout.h"
 #include "kit/text.h"
+#include "kit/text_view.h"
 #include "kit/vertical_layout.h"
 #include "kit/web_browser.h"
 
@@ -154,6 +155,7 @@ CControlUI* CreateKitControl(const wchar_t* className) {
     if (Is(className, L"HorizontalLayout")) return new CHorizontalLayoutUI;
     if (Is(className, L"TabLayout")) return new CTabLayoutUI;
     if (Is(className, L"WebBrowser")) return new CWebBrowserUI;
+    if (Is(className, L"TextView")) return new CTextViewUI;
     return nullptr;
 }
 

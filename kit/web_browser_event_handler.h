@@ -25,6 +25,11 @@ public:
 
     virtual void NavigateComplete2(IWebBrowser2* /*browser*/, std::wstring_view /*url*/) {}
 
+    // The page or one of its frames could not be loaded (no network, a proxy
+    // that refuses it, an HTTP error); status is the browser's code.
+    virtual void NavigateError(IWebBrowser2* /*browser*/, std::wstring_view /*url*/,
+                               LONG /*status*/) {}
+
     // Setting cancel stops the navigation before it starts.
     virtual void BeforeNavigate2(IWebBrowser2* /*browser*/, std::wstring_view /*url*/,
                                  bool& /*cancel*/) {}

@@ -19,13 +19,17 @@ void CCustomWebEventHandler::DocumentComplete(IWebBrowser2* browser, std::wstrin
     browser->ExecWB(OLECMDID_OPTICAL_ZOOM, OLECMDEXECOPT_DODEFAULT, &zoom, nullptr);
 
     ComPtr<IDispatch> document;
-    if (SUCCEEDED(browser->get_Document(document.put())) && document) {
-        StylePageBody(document.get());
-    }
+    bool shown = SUCCEEDED(browser->get_Document(document.put())) && document &&
+                 StylePageBody(document.get());
+    if (onEvent_) onEvent_(shown ? PageEvent::kDocument : PageEvent::kEmptyDocument);
     if (refreshOnce_) {
         refreshOnce_ = false;
         browser->Refresh();
     }
+}
+
+void CCustomWebEventHandler::NavigateError(IWebBrowser2*, std::wstring_view, LONG) {
+    if (onEvent_) onEvent_(PageEvent::kNavigateError);
 }
 
 void CCustomWebEventHandler::BeforeNavigate2(IWebBrowser2*, std::wstring_view url, bool& cancel) {

@@ -3,12 +3,14 @@
 // kept on the site of the page it was opened on, in a window of its own.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "kit/web_browser.h"
 #include "kit/web_browser_event_handler.h"
+#include "ui/page_fallback.h"
 
 namespace tarn {
 
@@ -26,9 +28,14 @@ public:
     // home: the address the page window opens, whose site it keeps to.
     CCustomWebEventHandler(int dpi, std::wstring home) : dpi_(dpi), home_(std::move(home)) {}
 
+    // Told whether documents arrive with something to show and of failed
+    // loads, so that the window can fall back to the carried text.
+    void SetPageEvents(std::function<void(PageEvent)> onEvent) { onEvent_ = std::move(onEvent); }
+
     // Zooms and styles every finished document; the first one is also
     // refreshed once, so that the page lays itself out again at the zoom.
     void DocumentComplete(IWebBrowser2* browser, std::wstring_view url) override;
+    void NavigateError(IWebBrowser2* browser, std::wstring_view url, LONG status) override;
     // Cancels what MayNavigate refuses, whether a link, a script, a redirect
     // or a frame asked for it.
     void BeforeNavigate2(IWebBrowser2* browser, std::wstring_view url, bool& cancel) override;
@@ -48,6 +55,7 @@ private:
     int dpi_;
     std::wstring home_;
     bool refreshOnce_ = true;
+    std::function<void(PageEvent)> onEvent_;
 };
 
 // A handler for the page's browser control, made from the control's own

@@ -1,6 +1,6 @@
-# The skin zip the installer carries holds exactly its 59 files, flat; every
-# image has its size at each scale; the layouts parse and name every control
-# and image the windows rely on; drawing and packing again gives the same bytes.
+# The skin zip the installer carries holds exactly its 61 files, flat; every
+# image has its size at each scale; the layouts parse and name every control,
+# image and carried text the windows rely on; drawing and packing again gives the same bytes.
 source "$(dirname "$0")/lib.sh"
 PY=/usr/bin/python3
 SKIN_ZIP=$TARN_BUILD_DIR/payload/skin.zip
@@ -33,8 +33,8 @@ LAYOUTS = {
     "messagebox_zh_CN.xml": "txt_caption txt_tips1 txt_tips2 txt_icon btn_ok btn_no btn_close btn_link "
         "label_no label_ok check_1 check_2 options_lyt",
     "loadingbox.xml": "txt_caption txt_info ring_loading btn_close",
-    "wnd_agreement_zh_CN.xml": "label_title btn_close agreement_browser",
-    "wnd_privacy_zh_CN.xml": "label_title btn_close privacy_browser",
+    "wnd_agreement_zh_CN.xml": "label_title btn_close agreement_browser agreement_text",
+    "wnd_privacy_zh_CN.xml": "label_title btn_close privacy_browser privacy_text",
     "font_zh_CN.xml": "",
 }
 errors = []
@@ -47,8 +47,9 @@ for name, (w, h) in SIZES.items():
             expected[name.replace(".png", suffix + ".png")] = size
 zf = zipfile.ZipFile(sys.argv[1])
 names = zf.namelist()
-want = set(expected) | set(LAYOUTS) | {"install.ico", "zip_skin.bat"}
-if len(want) != 59 or sorted(names) != sorted(want):
+TEXTS = {"agreement_zh_CN.txt", "privacy_zh_CN.txt"}
+want = set(expected) | set(LAYOUTS) | TEXTS | {"install.ico", "zip_skin.bat"}
+if len(want) != 61 or sorted(names) != sorted(want):
     errors.append(f"entries: missing {sorted(want - set(names))}, extra {sorted(set(names) - want)}, "
                   f"{len(names)} in all")
 for info in zf.infolist():
@@ -61,6 +62,20 @@ for name, size in expected.items():
         got = Image.open(io.BytesIO(zf.read(name))).size
         if got != size:
             errors.append(f"{name}: {got}, want {size}")
+
+# The pages' copies: UTF-8 text, and each named by its window's text view.
+for name in TEXTS & set(names):
+    try:
+        if not zf.read(name).decode("utf-8").strip():
+            errors.append(f"{name}: empty")
+    except UnicodeDecodeError:
+        errors.append(f"{name}: not UTF-8")
+for layout, view, name in (("wnd_agreement_zh_CN.xml", "agreement_text", "agreement_zh_CN.txt"),
+                           ("wnd_privacy_zh_CN.xml", "privacy_text", "privacy_zh_CN.txt")):
+    if layout in names:
+        views = [e for e in ET.fromstring(zf.read(layout)).iter("TextView") if e.get("name") == view]
+        if len(views) != 1 or views[0].get("textfile") != name or views[0].get("visible") != "false":
+            errors.append(f"{layout}: {view} does not name {name} hidden")
 
 IMAGE = re.compile(r"file='([^']+)'(?:\s+source='(\d+),(\d+),(\d+),(\d+)')?")
 for layout, controls in LAYOUTS.items():

@@ -24,6 +24,7 @@ public:
     DWORD menuId = 0;
     POINT menuPoint = {};
     DWORD newWindowFlags = 0;
+    LONG errorStatus = 0;
     bool cancelNavigation = false;
 
     void DocumentComplete(IWebBrowser2* from, std::wstring_view address) override {
@@ -46,6 +47,12 @@ public:
         calls.push_back("BeforeNavigate2");
         url = address;
         cancel = cancelNavigation;
+    }
+    void NavigateError(IWebBrowser2* from, std::wstring_view address, LONG status) override {
+        calls.push_back("NavigateError");
+        browser = from;
+        url = address;
+        errorStatus = status;
     }
     void NewWindow3(std::wstring_view address, DWORD flags, bool& cancel) override {
         calls.push_back("NewWindow3");
@@ -289,9 +296,23 @@ TEST_F(BrowserHostTest, DeliversBrowserEventsWithTheirArguments) {
     EXPECT_EQ(handler_.newWindowFlags, 0x6u);
     EXPECT_EQ(cancelled, VARIANT_TRUE);
 
+    // A page that cannot be loaded: the status arrives as a variant by reference.
+    VARIANT status = Int(static_cast<LONG>(0x800C0005));
+    VARIANT_BOOL keepErrorPage = VARIANT_FALSE;
+    VARIANT frame;
+    ::VariantInit(&frame);
+    handler_.browser = nullptr;
+    ASSERT_EQ(
+        fake_.Fire(DISPID_NAVIGATEERROR, {Dispatch(static_cast<IWebBrowser2*>(&fake_)), ByRef(&url),
+                                          ByRef(&frame), ByRef(&status), BoolRef(&keepErrorPage)}),
+        S_OK);
+    EXPECT_EQ(handler_.browser, static_cast<IWebBrowser2*>(&fake_));
+    EXPECT_EQ(handler_.url, L"https://example.test/privacy.html");
+    EXPECT_EQ(handler_.errorStatus, static_cast<LONG>(0x800C0005));
+
     EXPECT_EQ(handler_.calls,
               (std::vector<std::string>{"DocumentComplete", "NavigateComplete2", "BeforeNavigate2",
-                                        "BeforeNavigate2", "NewWindow3"}));
+                                        "BeforeNavigate2", "NewWindow3", "NavigateError"}));
 }
 
 TEST_F(BrowserHostTest, DestroyLetsGoOfEverythingInOrder) {

@@ -12,6 +12,7 @@
 #include "kit/layout.h"
 #include "kit/paint_manager.h"
 #include "kit/render.h"
+#include "kit/resource_zip.h"
 #include "system/handles.h"
 
 namespace tarn::kit {
@@ -119,6 +120,40 @@ TEST(SkinLayout, DialogSizes) {
     auto agreement = LayOut(L"wnd_agreement_zh_CN.xml", 96);
     ExpectRect(agreement->manager, L"btn_close", {762, 16, 782, 36});
     ExpectRect(agreement->manager, L"agreement_browser", {0, 46, 800, 480});
+}
+
+// Each page window carries its text in a hidden view over the browser's area,
+// read whole from the skin.
+TEST(SkinLayout, PageWindowsCarryTheirTextsHidden) {
+    ASSERT_FALSE(SkinZip().empty());
+    struct Case {
+        const wchar_t* layout;
+        const wchar_t* browser;
+        const wchar_t* view;
+        const wchar_t* file;
+    };
+    const Case cases[] = {
+        {L"wnd_agreement_zh_CN.xml", L"agreement_browser", L"agreement_text",
+         L"agreement_zh_CN.txt"},
+        {L"wnd_privacy_zh_CN.xml", L"privacy_browser", L"privacy_text", L"privacy_zh_CN.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.layout)));
+        auto laid = LayOut(c.layout, 144);
+        CControlUI* view = laid->manager.FindControl(c.view);
+        ASSERT_NE(view, nullptr);
+        EXPECT_NE(view->GetInterface(L"TextView"), nullptr);
+        EXPECT_FALSE(view->IsVisible());
+        EXPECT_EQ(view->GetParent(), laid->manager.FindControl(c.browser)->GetParent());
+        auto bytes = ReadZipEntry(SkinZip().data(), SkinZip().size(), c.file);
+        ASSERT_TRUE(bytes && bytes->size() > 100);
+        std::wstring file(bytes->size(), L'\0');
+        file.resize(static_cast<size_t>(
+            MultiByteToWideChar(CP_UTF8, 0, bytes->data(), static_cast<int>(bytes->size()),
+                                file.data(), static_cast<int>(file.size()))));
+        // The whole file, read as UTF-8.
+        EXPECT_EQ(view->GetText(), file);
+    }
 }
 
 TEST(SkinLayout, ImagesPickTheScaledFileOrStretchThePlainOne) {

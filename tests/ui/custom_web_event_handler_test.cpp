@@ -96,6 +96,22 @@ TEST_F(PageHandlerTest, APageWithoutDocumentIsStillZoomedAndRefreshed) {
     EXPECT_EQ(Refreshes(), 1);
 }
 
+TEST_F(PageHandlerTest, ToldWhetherADocumentHasAnythingToShowAndOfFailures) {
+    std::vector<PageEvent> events;
+    CCustomWebEventHandler handler(96, kHome);
+    handler.SetPageEvents([&](PageEvent event) { events.push_back(event); });
+    handler.DocumentComplete(&browser_, kHome);
+    FakeScriptObject bodiless;
+    browser_.document = &bodiless;
+    handler.DocumentComplete(&browser_, kHome);
+    browser_.document = nullptr;
+    handler.DocumentComplete(&browser_, kHome);
+    handler.NavigateError(&browser_, kHome, static_cast<LONG>(0x800C0005));
+    EXPECT_EQ(events,
+              (std::vector<PageEvent>{PageEvent::kDocument, PageEvent::kEmptyDocument,
+                                      PageEvent::kEmptyDocument, PageEvent::kNavigateError}));
+}
+
 TEST(PageHandlerAnswers, HostInfoMenusAndDownloads) {
     CCustomWebEventHandler handler(96, kHome);
     DOCHOSTUIINFO info{};
