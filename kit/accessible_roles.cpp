@@ -96,6 +96,10 @@ ControlFacts FactsOf(CControlUI& control) {
         facts.kind = ControlKind::kText;
     } else if (control.GetInterface(L"Label")) {
         facts.kind = ControlKind::kLabel;
+    } else if (control.GetInterface(L"TextView")) {
+        // A long text reads best as a read-only document a reader can walk.
+        facts.kind = ControlKind::kEdit;
+        facts.readOnly = true;
     }
     facts.text = control.GetText();
     facts.tooltip = control.GetToolTip();

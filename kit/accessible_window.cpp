@@ -186,7 +186,7 @@ HRESULT AccessibleWindow::get_accValue(VARIANT child, BSTR* value) {
                                    progress->GetValue());
         return GiveText(std::to_wstring(percent) + L"%", value);
     }
-    if (control->GetInterface(L"Edit")) {
+    if (control->GetInterface(L"Edit") || control->GetInterface(L"TextView")) {
         *value = SysAllocString(control->GetText().c_str());
         return *value ? S_OK : E_OUTOFMEMORY;
     }

@@ -12,6 +12,8 @@ constexpr AccessibleNameEntry kNames[] = {
     {L"edit_installpath", L"A11Y_INSTALL_PATH"},
     {L"edit_datapath", L"A11Y_DATA_PATH"},
     {L"label_logoname", L"A11Y_PRODUCT_NAME"},
+    {L"agreement_text", L"A11Y_AGREEMENT_TEXT"},
+    {L"privacy_text", L"A11Y_PRIVACY_TEXT"},
 };
 
 }  // namespace

@@ -150,6 +150,7 @@ TEST(AccessibleRoles, LayoutControlsAreListedInOrderWithTheirFacts) {
         if (name != L"box.xml") return std::nullopt;
         return std::string(R"(<Window size="300,200"><VerticalLayout>
             <Label name="title" text="安装" />
+            <TextView name="licence" height="40" text="第一条" />
             <Control height="10" />
             <Label name="picture" bkimage="logo.png" />
             <TabLayout name="pages" selectedid="0">
@@ -170,11 +171,12 @@ TEST(AccessibleRoles, LayoutControlsAreListedInOrderWithTheirFacts) {
     ASSERT_NE(manager.GetRoot(), nullptr);
     manager.FindControl(L"picture")->SetAccessibleName(L"Logo");
     manager.FindControl(L"more")->SetAccessibleName(L"More options");
+    manager.FindControl(L"licence")->SetAccessibleName(L"Licence");
     std::vector<std::wstring> names;
     for (CControlUI* control : AccessibleControls(manager.GetRoot()))
         names.push_back(control->GetName());
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"title", L"picture", L"agree", L"close", L"more",
-                                                L"bar", L"start"}));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"title", L"licence", L"picture", L"agree",
+                                                L"close", L"more", L"bar", L"start"}));
 
     struct Row {
         const wchar_t* control;
@@ -184,6 +186,8 @@ TEST(AccessibleRoles, LayoutControlsAreListedInOrderWithTheirFacts) {
     };
     const Row rows[] = {
         {L"title", ROLE_SYSTEM_STATICTEXT, L"安装", 0},
+        // A long text is a read-only document; its words are its value.
+        {L"licence", ROLE_SYSTEM_TEXT, L"Licence", STATE_SYSTEM_READONLY},
         {L"picture", ROLE_SYSTEM_GRAPHIC, L"Logo", 0},
         {L"agree", ROLE_SYSTEM_CHECKBUTTON, L"同意", STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_CHECKED},
         {L"close", ROLE_SYSTEM_PUSHBUTTON, L"关闭", STATE_SYSTEM_FOCUSABLE},
@@ -203,7 +207,7 @@ TEST(AccessibleRoles, LayoutControlsAreListedInOrderWithTheirFacts) {
     manager.SetFocus(manager.FindControl(L"close"));
     EXPECT_EQ(DescribeControl(FactsOf(*manager.FindControl(L"close"))).state,
               STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED);
-    EXPECT_EQ(AccessibleChildId(manager.GetRoot(), manager.FindControl(L"close")), 4);
+    EXPECT_EQ(AccessibleChildId(manager.GetRoot(), manager.FindControl(L"close")), 5);
     EXPECT_EQ(AccessibleChildId(manager.GetRoot(), manager.FindControl(L"pages")), CHILDID_SELF);
 }
 
