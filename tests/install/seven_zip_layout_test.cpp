@@ -59,7 +59,10 @@ TEST(SevenZipLayout, TellsEveryItemsBlockAs7ZipListsIt) {
             break;
         }
         ASSERT_LT(i, paths.size());
-        EXPECT_EQ(item.path, std::wstring(paths[i].begin(), paths[i].end()));
+        // The reader ends a folder's name with a slash; 7-Zip's listing not.
+        std::wstring name = item.path;
+        if (item.isFolder && !name.empty() && name.back() == L'/') name.pop_back();
+        EXPECT_EQ(name, std::wstring(paths[i].begin(), paths[i].end()));
         if (expected[i] >= 0) sums[static_cast<std::size_t>(expected[i])] += item.size;
     }
     for (std::size_t i = 0; i < layout.blocks.size(); ++i) {
