@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace tarn {
 namespace {
@@ -31,7 +32,7 @@ enum : std::uint64_t {
 // Beyond these a header is taken for damaged rather than allocated for.
 constexpr std::uint64_t kMaxCount = 1u << 24;
 constexpr std::uint64_t kMaxCoders = 64;
-constexpr std::uint64_t kMaxHeaderBytes = 256u << 20;
+constexpr std::uint64_t kMaxHeaderBytes = 64u << 20;
 
 class HeaderReader {
 public:
@@ -437,7 +438,9 @@ bool ParseSevenZipHeader(const std::uint8_t* data, std::size_t size, ArchiveLayo
     return AssignBlocks(info, empty, layout);
 }
 
-bool ReadSevenZipLayout(HANDLE file, ArchiveLayout& layout) {
+namespace {
+
+bool ReadLayout(HANDLE file, ArchiveLayout& layout) {
     static const std::uint8_t kSignature[6] = {'7', 'z', 0xBC, 0xAF, 0x27, 0x1C};
     std::uint8_t start[32];
     if (!ReadAt(file, 0, start, sizeof start) || std::memcmp(start, kSignature, 6) != 0) {
@@ -460,6 +463,17 @@ bool ReadSevenZipLayout(HANDLE file, ArchiveLayout& layout) {
         header.swap(unpacked);
     }
     return ParseSevenZipHeader(header.data(), header.size(), layout);
+}
+
+}  // namespace
+
+bool ReadSevenZipLayout(HANDLE file, ArchiveLayout& layout) {
+    // A header too large for this process's memory is one it cannot read.
+    try {
+        return ReadLayout(file, layout);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 }  // namespace tarn
