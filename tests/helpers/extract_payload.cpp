@@ -34,13 +34,14 @@ int wmain(int argc, wchar_t** argv) {
     PROCESS_MEMORY_COUNTERS memory = {};
     memory.cb = sizeof(memory);
     ::K32GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof(memory));
-    std::printf("result=%d files=%zu folders=%zu progress=%.3f seconds=%.3f peak_working_set=%zu "
-                "peak_private=%zu\n",
-                result, tarn::ExtractedFiles().size(), tarn::ExtractedFolders().size(),
-                static_cast<double>(tarn::installProgress.load()),
-                static_cast<double>(end.QuadPart - start.QuadPart) /
-                    static_cast<double>(frequency.QuadPart),
-                static_cast<size_t>(memory.PeakWorkingSetSize),
-                static_cast<size_t>(memory.PeakPagefileUsage));
+    std::printf(
+        "result=%d files=%zu folders=%zu progress=%.3f seconds=%.3f peak_working_set=%zu "
+        "peak_private=%zu\n",
+        result, tarn::ExtractedFiles().size(), tarn::ExtractedFolders().size(),
+        static_cast<double>(tarn::installProgress.load()),
+        static_cast<double>(end.QuadPart - start.QuadPart) /
+            static_cast<double>(frequency.QuadPart),
+        static_cast<size_t>(memory.PeakWorkingSetSize),
+        static_cast<size_t>(memory.PeakPagefileUsage));
     return result;
 }
