@@ -18,8 +18,36 @@ constexpr std::size_t kMaxSpareBuffers = 4;
 
 }  // namespace
 
+void PieceSignal::Notify() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++count_;
+    if (waiting_) changed_.notify_one();
+}
+
+std::uint64_t PieceSignal::Count() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return count_;
+}
+
+void PieceSignal::WaitPast(std::uint64_t seen) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (count_ == seen) {
+        waiting_ = true;
+        changed_.wait(lock);
+        waiting_ = false;
+    }
+}
+
 DecodeAhead::DecodeAhead(SevenZipArchive& archive, std::size_t maxQueuedBytes)
     : archive_(archive), maxQueuedBytes_(maxQueuedBytes) {}
+
+DecodeAhead::DecodeAhead(SevenZipArchive& archive, std::size_t maxQueuedBytes, std::size_t first,
+                         std::size_t end, PieceSignal* signal)
+    : archive_(archive),
+      maxQueuedBytes_(maxQueuedBytes),
+      first_(first),
+      end_(end),
+      signal_(signal) {}
 
 DecodeAhead::~DecodeAhead() {
     Stop();
@@ -60,6 +88,17 @@ DecodedPiece DecodeAhead::Next() {
         end.error = ExtractError::DataError;
         return end;
     }
+    return Take(lock);
+}
+
+bool DecodeAhead::TryNext(DecodedPiece& piece) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (queue_.empty()) return false;
+    piece = Take(lock);
+    return true;
+}
+
+DecodedPiece DecodeAhead::Take(std::unique_lock<std::mutex>& lock) {
     DecodedPiece piece = std::move(queue_.front());
     queue_.pop_front();
     queuedBytes_ -= piece.bytes.size();
@@ -109,6 +148,7 @@ bool DecodeAhead::Push(DecodedPiece&& piece) {
     const bool wake = takerWaits_;
     lock.unlock();
     if (wake) pieceReady_.notify_one();
+    if (signal_) signal_->Notify();
     return true;
 }
 
@@ -152,12 +192,16 @@ ExtractError DecodeAhead::QueueData(std::uint64_t size) {
 
 void DecodeAhead::Run() {
     ExtractError error = ExtractError::None;
-    for (;;) {
+    for (std::size_t index = 0; index < end_; ++index) {
         DecodedPiece piece;
         piece.kind = DecodedPiece::Kind::Item;
+        piece.index = index;
         bool end = false;
         error = archive_.NextItem(piece.item, end);
         if (error != ExtractError::None || end) break;
+        // The reader decodes nothing for items passed over before it has
+        // decoded anything: their data is never asked for.
+        if (index < first_) continue;
         const bool isFolder = piece.item.isFolder;
         const std::uint64_t size = piece.item.size;
         // The taker refuses these items itself, after telling the listener.
@@ -180,6 +224,7 @@ void DecodeAhead::Run() {
         running_ = false;
     }
     pieceReady_.notify_all();
+    if (signal_) signal_->Notify();
 }
 
 }  // namespace tarn

@@ -80,6 +80,7 @@ enum class ExtractError : int {
     NoThread = 12,
     LinkOnTheWay = 13,  // a folder on the way to an item is a junction or link
     SamePath = 14,      // two items name one file: their paths are equal but for case
+    NoMemory = 15,      // the archive's dictionaries would not fit the memory limit
     OpenFailed = ERROR_OPEN_FAILED,
 };
 
@@ -103,7 +104,8 @@ struct ArchiveBlock {
     std::uint64_t offset = 0;
 };
 
-// A 7z archive read through a file handle that the caller keeps open: item
+// A 7z archive read through a file handle that the caller keeps open (and
+// may share with other readers: each reads at its own position): item
 // headers and data in archive order, streamed, never a whole solid block or
 // the whole file in memory. Recognised from the content, whatever the name.
 class SevenZipArchive {
@@ -130,11 +132,13 @@ private:
     HANDLE file_;
     UniqueArchiveReader reader_;
     std::vector<char> buffer_;
+    std::uint64_t position_ = 0;  // in the file, of the next read
     std::uint64_t bytesRead_ = 0;
 };
 
 // Extracts a whole 7z archive into a folder, raising the listener's events
-// on the calling thread while a second thread decodes ahead.
+// on the calling thread, in archive order, while other threads decode
+// ahead: one per group of solid blocks, up to the cores and the memory.
 class SevenZipExtractor {
 public:
     // The archive to open, for reading only, when the extraction starts.
@@ -145,11 +149,18 @@ public:
     // Journals every change in transaction (files in the way are set aside,
     // not deleted); without one, files in the way are replaced.
     void SetTransaction(InstallTransaction* transaction);
+    // The memory the decoders' dictionaries and the extraction's own
+    // buffers may take together; never more than 512 MiB, whatever is set.
+    // An archive that does not fit one decoder fails before anything is
+    // written; more threads decode only where their dictionaries fit.
+    void SetMemoryLimit(std::uint64_t bytes);
 
     // Every item into folder; 0 or the code (ExtractError) of the first
     // failure. Raises OnItemCount (OnItemList when asked) and OnTotal, then
-    // per item OnItemStart, OnItemCheck, OnItemDone and OnRatio, and at the
-    // end OnArchiveDone. Items finished before a failure stay on disk; but a
+    // per item in archive order OnItemStart, OnItemCheck, OnItemDone and
+    // OnRatio, and at the end OnArchiveDone. An item of a block decoded on
+    // another thread may be on disk before its turn to be told of comes.
+    // Items finished before a failure stay on disk; but a
     // refused item path, or one naming the same file as an earlier item's,
     // fails the archive before anything is written.
     [[nodiscard]] int Extract(const std::wstring& folder, ProgressCallback& listener);
@@ -160,6 +171,7 @@ private:
     std::wstring path_;
     HANDLE borrowed_ = INVALID_HANDLE_VALUE;
     InstallTransaction* transaction_ = nullptr;
+    std::uint64_t memoryLimit_ = UINT64_MAX;
     DWORD systemError_ = ERROR_SUCCESS;
 };
 

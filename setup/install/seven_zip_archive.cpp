@@ -40,28 +40,40 @@ std::wstring EntryPath(struct archive_entry* entry) {
 }  // namespace
 
 struct SevenZipArchive::Callbacks {
+    // Reads at the reader's own position: several readers share one handle,
+    // each decoding its own blocks on its own thread.
     static la_ssize_t Read(struct archive*, void* data, const void** buffer) {
         auto* self = static_cast<SevenZipArchive*>(data);
+        OVERLAPPED at = {};
+        at.Offset = static_cast<DWORD>(self->position_);
+        at.OffsetHigh = static_cast<DWORD>(self->position_ >> 32);
         DWORD read = 0;
         if (!::ReadFile(self->file_, self->buffer_.data(), static_cast<DWORD>(self->buffer_.size()),
-                        &read, nullptr)) {
-            return -1;
+                        &read, &at)) {
+            // A read at an offset past the end fails where a plain one
+            // reads nothing.
+            if (::GetLastError() != ERROR_HANDLE_EOF) return -1;
+            read = 0;
         }
         *buffer = self->buffer_.data();
+        self->position_ += read;
         self->bytesRead_ += read;
         return static_cast<la_ssize_t>(read);
     }
 
     static la_int64_t Seek(struct archive*, void* data, la_int64_t offset, int whence) {
         auto* self = static_cast<SevenZipArchive*>(data);
-        const DWORD method = whence == SEEK_CUR   ? FILE_CURRENT
-                             : whence == SEEK_END ? FILE_END
-                                                  : FILE_BEGIN;
-        LARGE_INTEGER distance;
-        distance.QuadPart = offset;
-        LARGE_INTEGER position;
-        if (!::SetFilePointerEx(self->file_, distance, &position, method)) return ARCHIVE_FATAL;
-        return position.QuadPart;
+        std::int64_t base = 0;
+        if (whence == SEEK_CUR) {
+            base = static_cast<std::int64_t>(self->position_);
+        } else if (whence == SEEK_END) {
+            LARGE_INTEGER size;
+            if (!::GetFileSizeEx(self->file_, &size)) return ARCHIVE_FATAL;
+            base = size.QuadPart;
+        }
+        if (offset < -base) return ARCHIVE_FATAL;
+        self->position_ = static_cast<std::uint64_t>(base + offset);
+        return static_cast<la_int64_t>(self->position_);
     }
 
     static la_int64_t Skip(struct archive* reader, void* data, la_int64_t request) {
@@ -75,8 +87,7 @@ SevenZipArchive::SevenZipArchive(HANDLE file) : file_(file), buffer_(kReadBuffer
 ExtractError SevenZipArchive::Open() {
     reader_.reset();
     bytesRead_ = 0;
-    LARGE_INTEGER start = {};
-    if (!::SetFilePointerEx(file_, start, nullptr, FILE_BEGIN)) return ExtractError::OpenFailed;
+    position_ = 0;
     reader_.reset(::archive_read_new());
     struct archive* reader = reader_.get();
     if (!reader) return ExtractError::BadArchive;

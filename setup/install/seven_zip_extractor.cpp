@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "install/decode_ahead.h"
+#include "install/decode_plan.h"
 #include "install/extraction_rules.h"
 #include "install/folder_tree.h"
 #include "install/install_transaction.h"
 #include "install/set_aside_ahead.h"
 #include "install/seven_zip.h"
+#include "install/seven_zip_layout.h"
 #include "install/verified_folders.h"
 #include "system/late_bound.h"
 #include "system/path_text.h"
@@ -34,17 +36,83 @@ std::wstring ParentOf(const std::wstring& path) {
 // Where a file item is written until it is complete and its checksum known.
 constexpr wchar_t kPartSuffix[] = L".tarn-part";
 
-// Creates, writes and finishes the items one after another, raising the
-// listener's events; every step answers None or the reason it failed. A
-// file is written under a temporary name beside its own and takes its name
-// only once complete, so no partial file ever stands under an item's name.
+// Raises the listener's events of every item in archive order, whichever
+// order the items land in: an item decoded on another thread may be on disk
+// before the items ahead of it, and is told of once they have been.
+class ItemEvents {
+public:
+    ItemEvents(const std::wstring& root, ProgressCallback& listener,
+               const std::vector<std::wstring>& names, const std::vector<bool>& folders)
+        : root_(root),
+          listener_(listener),
+          names_(names),
+          folders_(folders),
+          landed_(names.size(), false),
+          started_(names.size(), false),
+          bytes_(names.size(), 0) {}
+    ItemEvents(const ItemEvents&) = delete;
+    ItemEvents& operator=(const ItemEvents&) = delete;
+
+    // Before anything is written for item index: the item next in order is
+    // told of now, any other once its turn comes.
+    ExtractError Starting(std::size_t index) {
+        if (index != next_ || index >= names_.size()) return ExtractError::None;
+        return Start(index);
+    }
+
+    // Item index is complete on disk: it and any landed items after it are
+    // told of, in order.
+    ExtractError Landed(std::size_t index, std::uint64_t bytes, std::uint64_t archiveBytes) {
+        if (index >= names_.size()) return ExtractError::DataError;
+        landed_[index] = true;
+        bytes_[index] = bytes;
+        while (next_ < names_.size() && landed_[next_]) {
+            if (!started_[next_]) {
+                const ExtractError started = Start(next_);
+                if (started != ExtractError::None) return started;
+            }
+            if (!listener_.OnItemCheck(names_[next_], bytes_[next_])) {
+                return ExtractError::CheckRefused;
+            }
+            listener_.OnItemDone(names_[next_], bytes_[next_]);
+            listener_.OnRatio(archiveBytes, totalWritten_);
+            ++next_;
+        }
+        return ExtractError::None;
+    }
+
+    void Wrote(std::uint64_t bytes) { totalWritten_ += bytes; }
+    [[nodiscard]] bool allTold() const { return next_ == names_.size(); }
+
+private:
+    ExtractError Start(std::size_t index) {
+        started_[index] = true;
+        return listener_.OnItemStart(root_, names_[index], folders_[index]) ? ExtractError::None
+                                                                            : ExtractError::Stopped;
+    }
+
+    const std::wstring& root_;
+    ProgressCallback& listener_;
+    const std::vector<std::wstring>& names_;
+    const std::vector<bool>& folders_;
+    std::vector<bool> landed_;
+    std::vector<bool> started_;
+    std::vector<std::uint64_t> bytes_;
+    std::size_t next_ = 0;
+    std::uint64_t totalWritten_ = 0;
+};
+
+// Creates, writes and finishes the items of one decoding thread one after
+// another, telling events; every step answers None or the reason it failed.
+// A file is written under a temporary name beside its own and takes its
+// name only once complete, so no partial file ever stands under an item's
+// name.
 class ItemWriter {
 public:
-    ItemWriter(const std::wstring& root, ProgressCallback& listener, DWORD& systemError,
+    ItemWriter(const std::wstring& root, ItemEvents& events, DWORD& systemError,
                InstallTransaction* transaction, SetAsideAhead* ahead, VerifiedFolders& folders)
-        : root_(root),
-          diskRoot_(BackslashesOnly(root)),
-          listener_(listener),
+        : diskRoot_(BackslashesOnly(root)),
+          events_(events),
           systemError_(systemError),
           transaction_(transaction),
           ahead_(ahead),
@@ -60,13 +128,13 @@ public:
 
     [[nodiscard]] bool active() const { return active_; }
 
-    ExtractError Begin(const ArchiveItem& item) {
-        index_ = next_++;
+    ExtractError Begin(const ArchiveItem& item, std::size_t index) {
+        index_ = index;
         const std::optional<std::wstring> path = WindowsItemPath(item.path);
         item_ = item;
-        itemPath_ = path ? *path : item.path;
         written_ = 0;
-        if (!listener_.OnItemStart(root_, itemPath_, item.isFolder)) return ExtractError::Stopped;
+        const ExtractError started = events_.Starting(index);
+        if (started != ExtractError::None) return started;
         if (!path) return ExtractError::UnsafePath;
         fullPath_ = diskRoot_ + *path;
         if (item.isFolder) {
@@ -95,7 +163,7 @@ public:
             return Failure(ExtractError::WriteFailed);
         }
         written_ = piece.offset + size;
-        totalWritten_ += size;
+        events_.Wrote(size);
         return ExtractError::None;
     }
 
@@ -120,10 +188,7 @@ public:
                                      FILE_ATTRIBUTE_READONLY);
             }
         }
-        if (!listener_.OnItemCheck(itemPath_, written_)) return ExtractError::CheckRefused;
-        listener_.OnItemDone(itemPath_, written_);
-        listener_.OnRatio(archiveBytes, totalWritten_);
-        return ExtractError::None;
+        return events_.Landed(index_, written_, archiveBytes);
     }
 
 private:
@@ -278,23 +343,26 @@ private:
                               static_cast<DWORD>(buffer.size())) != FALSE;
     }
 
-    const std::wstring root_;  // as the listener is told it
     const std::wstring diskRoot_;
-    ProgressCallback& listener_;
+    ItemEvents& events_;
     DWORD& systemError_;
     ArchiveItem item_;
-    std::wstring itemPath_;
     std::wstring fullPath_;
     std::wstring partPath_;
     InstallTransaction* transaction_;
     SetAsideAhead* ahead_;
     VerifiedFolders& folders_;
     std::size_t index_ = 0;  // of the item in archive order
-    std::size_t next_ = 0;
     UniqueFile file_;
     std::uint64_t written_ = 0;
-    std::uint64_t totalWritten_ = 0;
     bool active_ = false;
+};
+
+// Every item's name as written and whether it is a folder, in archive
+// order, from one reading of the headers.
+struct ItemNames {
+    std::vector<std::wstring> names;
+    std::vector<bool> folders;
 };
 
 // Reads every header once, decoding nothing, for the listener's count, and
@@ -304,10 +372,10 @@ private:
 // (empty for the others), for the thread ahead.
 ExtractError CountItems(SevenZipArchive& archive, const std::wstring& path,
                         ProgressCallback& listener, const std::wstring& diskRoot,
-                        std::vector<std::wstring>* targets) {
+                        std::vector<std::wstring>* targets, ItemNames& items) {
     ExtractError error = archive.Open();
     if (error != ExtractError::None) return error;
-    std::vector<std::wstring> names;
+    std::vector<std::wstring>& names = items.names;
     std::vector<std::uint64_t> sizes;
     std::uint64_t total = 0;
     // Our own build packs the payload: a clash means a broken build, which
@@ -323,6 +391,7 @@ ExtractError CountItems(SevenZipArchive& archive, const std::wstring& path,
         if (!safe) return ExtractError::UnsafePath;
         if (!folded.insert(CaseFoldedPath(*safe)).second) return ExtractError::SamePath;
         names.push_back(*safe);
+        items.folders.push_back(item.isFolder);
         if (targets) {
             const bool written = item.isFile && !item.isFolder && !item.encrypted;
             targets->push_back(written ? diskRoot + *safe : std::wstring());
@@ -338,28 +407,87 @@ ExtractError CountItems(SevenZipArchive& archive, const std::wstring& path,
     return ExtractError::None;
 }
 
-ExtractError WriteItems(DecodeAhead& decoder, ItemWriter& writer) {
-    for (;;) {
-        DecodedPiece piece = decoder.Next();
-        ExtractError error = ExtractError::None;
-        switch (piece.kind) {
-            case DecodedPiece::Kind::Item:
-                if (writer.active()) error = writer.Finish(piece.archiveBytes);
-                if (error == ExtractError::None) error = writer.Begin(piece.item);
-                break;
-            case DecodedPiece::Kind::Data:
-                error = writer.Write(piece);
-                decoder.Recycle(std::move(piece.bytes));
-                break;
-            case DecodedPiece::Kind::End:
-                // An item is finished only once the decoder has moved past
-                // it: its checksum is known to be right by then.
-                if (piece.error != ExtractError::None) return piece.error;
-                if (writer.active()) return writer.Finish(piece.archiveBytes);
-                return ExtractError::None;
+// One decoding thread with the writer of its items.
+struct DecodeSource {
+    DecodeSource(SevenZipArchive& archive, std::size_t queuedBytes, const ItemRange& range,
+                 PieceSignal& signal, const std::wstring& root, ItemEvents& events,
+                 DWORD& systemError, InstallTransaction* transaction, SetAsideAhead* ahead,
+                 VerifiedFolders& folders)
+        : decoder(archive, queuedBytes, range.first, range.end, &signal),
+          writer(root, events, systemError, transaction, ahead, folders) {}
+
+    DecodeAhead decoder;
+    ItemWriter writer;
+    std::uint64_t archiveBytes = 0;  // read by this thread's reader so far
+    bool ended = false;
+};
+
+std::uint64_t ArchiveBytes(const std::vector<std::unique_ptr<DecodeSource>>& sources) {
+    std::uint64_t sum = 0;
+    for (const auto& source : sources)
+        sum += source->archiveBytes;
+    return sum;
+}
+
+// One piece of one source: an item begins (ending the one before), data is
+// written, or the source ends.
+ExtractError WritePiece(DecodeSource& source, DecodedPiece& piece,
+                        const std::vector<std::unique_ptr<DecodeSource>>& sources) {
+    source.archiveBytes = piece.archiveBytes;
+    ItemWriter& writer = source.writer;
+    switch (piece.kind) {
+        case DecodedPiece::Kind::Item:
+            if (writer.active()) {
+                const ExtractError error = writer.Finish(ArchiveBytes(sources));
+                if (error != ExtractError::None) return error;
+            }
+            return writer.Begin(piece.item, piece.index);
+        case DecodedPiece::Kind::Data: {
+            const ExtractError error = writer.Write(piece);
+            source.decoder.Recycle(std::move(piece.bytes));
+            return error;
         }
-        if (error != ExtractError::None) return error;
+        case DecodedPiece::Kind::End:
+            source.ended = true;
+            // An item is finished only once the decoder has moved past
+            // it: its checksum is known to be right by then.
+            if (piece.error != ExtractError::None) return piece.error;
+            if (writer.active()) return writer.Finish(ArchiveBytes(sources));
+            return ExtractError::None;
     }
+    return ExtractError::None;
+}
+
+// Takes the pieces of all sources as they come, one source after the other,
+// so that no decoder waits for room while the writer has work from another.
+ExtractError WriteItems(std::vector<std::unique_ptr<DecodeSource>>& sources, PieceSignal& signal,
+                        const ItemEvents& events) {
+    std::size_t turn = 0;
+    std::size_t ended = 0;
+    while (ended < sources.size()) {
+        const std::uint64_t seen = signal.Count();
+        bool took = false;
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            DecodeSource& source = *sources[(turn + i) % sources.size()];
+            DecodedPiece piece;
+            if (source.ended || !source.decoder.TryNext(piece)) continue;
+            const ExtractError error = WritePiece(source, piece, sources);
+            if (error != ExtractError::None) return error;
+            if (source.ended) ++ended;
+            turn = (turn + i + 1) % sources.size();
+            took = true;
+            break;
+        }
+        if (!took) signal.WaitPast(seen);
+    }
+    // Items the threads did not hand over would leave the list unfinished.
+    return events.allTold() ? ExtractError::None : ExtractError::DataError;
+}
+
+unsigned Cores() {
+    SYSTEM_INFO system;
+    ::GetSystemInfo(&system);
+    return system.dwNumberOfProcessors;
 }
 
 }  // namespace
@@ -371,6 +499,10 @@ void SevenZipExtractor::SetArchivePath(const std::wstring& path) {
 
 void SevenZipExtractor::SetTransaction(InstallTransaction* transaction) {
     transaction_ = transaction;
+}
+
+void SevenZipExtractor::SetMemoryLimit(std::uint64_t bytes) {
+    memoryLimit_ = bytes;
 }
 
 void SevenZipExtractor::SetArchiveFile(HANDLE file, const std::wstring& path) {
@@ -394,25 +526,50 @@ int SevenZipExtractor::Extract(const std::wstring& folder, ProgressCallback& lis
 
     const std::wstring root = ExtractionFolderText(folder);
     std::vector<std::wstring> targets;
-    SevenZipArchive archive(file);
-    ExtractError error = CountItems(archive, path_, listener, BackslashesOnly(root),
-                                    transaction_ ? &targets : nullptr);
-    if (error == ExtractError::None) error = archive.Open();
+    ItemNames items;
+    std::vector<std::unique_ptr<SevenZipArchive>> archives;
+    archives.push_back(std::make_unique<SevenZipArchive>(file));
+    ExtractError error = CountItems(*archives[0], path_, listener, BackslashesOnly(root),
+                                    transaction_ ? &targets : nullptr, items);
     if (error != ExtractError::None) return static_cast<int>(error);
 
-    // Both outlive the writer, which waits on the thread ahead.
+    // Blocks that the header shows are decoded on threads of their own; an
+    // archive whose header this cannot read is decoded on one, as is one
+    // solid block.
+    ArchiveLayout layout;
+    if (!ReadSevenZipLayout(file, layout)) layout = {};
+    const DecodePlan plan = PlanDecoding(layout, items.names.size(), Cores(), memoryLimit_);
+    if (!plan.fits) {
+        systemError_ = ERROR_NOT_ENOUGH_MEMORY;
+        return static_cast<int>(ExtractError::NoMemory);
+    }
+    for (std::size_t i = 0; i < plan.ranges.size(); ++i) {
+        if (i > 0) archives.push_back(std::make_unique<SevenZipArchive>(file));
+        error = archives[i]->Open();
+        if (error != ExtractError::None) return static_cast<int>(error);
+    }
+
+    // Both outlive the writers, which wait on the thread ahead.
     VerifiedFolders folders(BackslashesOnly(root));
     std::unique_ptr<SetAsideAhead> ahead;
     if (transaction_) {
         ahead = std::make_unique<SetAsideAhead>(*transaction_, std::move(targets), &folders);
         if (!ahead->Start()) return static_cast<int>(ExtractError::NoThread);
     }
-    DecodeAhead decoder(archive);
-    if (!decoder.Start()) return static_cast<int>(ExtractError::NoThread);
-    ItemWriter writer(root, listener, systemError_, transaction_, ahead.get(), folders);
-    error = WriteItems(decoder, writer);
-    // The decoder must be gone before the archive it reads.
-    decoder.Stop();
+    ItemEvents events(root, listener, items.names, items.folders);
+    PieceSignal signal;
+    // The decoders go before the archives they read.
+    std::vector<std::unique_ptr<DecodeSource>> sources;
+    const std::size_t queuedBytes = DecodeAhead::kMaxQueuedBytes / plan.ranges.size();
+    for (std::size_t i = 0; i < plan.ranges.size(); ++i) {
+        sources.push_back(std::make_unique<DecodeSource>(*archives[i], queuedBytes, plan.ranges[i],
+                                                         signal, root, events, systemError_,
+                                                         transaction_, ahead.get(), folders));
+        if (!sources.back()->decoder.Start()) return static_cast<int>(ExtractError::NoThread);
+    }
+    error = WriteItems(sources, signal, events);
+    for (auto& source : sources)
+        source->decoder.Stop();
     if (error == ExtractError::None) listener.OnArchiveDone(path_);
     return static_cast<int>(error);
 }

@@ -67,7 +67,23 @@ at=$(grep -obUa 'new item 119' "$WORK/lastbad.7z" | head -1 | cut -d: -f1)
 printf '\x5a' | dd of="$WORK/lastbad.7z" bs=1 seek=$((at + 4)) conv=notrunc status=none
 for i in $(seq -w 0 29); do head -c 10M /dev/zero >"$WORK/big/b$i.bin"; done
 pack big "$WORK/big"
-for name in old lastbad big; do stamp "$name"; done
+# A payload in several solid blocks, as the build packs a large one, each
+# decoded on a thread of its own; the same with its last block damaged;
+# and one that asks for a dictionary (4 GiB) no process can have.
+mkdir -p "$WORK/blocks/deep/er" "$WORK/blocks/empty"
+for i in $(seq -w 1 12); do
+    seq $((10#$i * 1000)) $((10#$i * 1000 + 20000)) | sed "s/^/block line $i /" >"$WORK/blocks/f$i.txt"
+done
+for i in 1 2 3; do seq 1 20000 | sed "s/^/deep $i /" >"$WORK/blocks/deep/er/s$i.dat"; done
+: >"$WORK/blocks/zero.txt"
+(cd "$WORK/blocks" && 7zz a -t7z -m0=lzma2 -mx=7 -mf=BCJ -ms=1m -bso0 -bsp0 "$WORK/blocks.7z" '*')
+[ "$(7zz l -slt "$WORK/blocks.7z" | sed -n 's/^Blocks = //p')" -ge 4 ] || fail "blocks.7z is not in blocks"
+cp "$WORK/blocks.7z" "$WORK/blocksbad.7z"
+data_end=$((32 + $(7zz l -slt "$WORK/blocks.7z" | awk '/^Packed Size = [0-9]/{s+=$4} END{print s}')))
+printf '\x5a' | dd of="$WORK/blocksbad.7z" bs=1 seek=$((data_end - 300)) conv=notrunc status=none
+(cd "$WORK/lastbad" && 7zz a -t7z -m0=lzma2 -mhc=off -bso0 -bsp0 "$WORK/hugedict.7z" '*')
+python3 "$TARN_SOURCE_DIR/tests/install/widen_dictionary.py" "$WORK/hugedict.7z"
+for name in old lastbad big blocks blocksbad hugedict; do stamp "$name"; done
 out=$(install old 'C:\Held\')
 [ "$(result "$out")" = 0 ] || fail "the earlier installation: $out"
 win attrib +r 'C:\Held\f010.txt' >/dev/null
@@ -120,6 +136,11 @@ umount "$C/ProgramData"
 same_state "$before" "$full" "disk full"
 # A checksum error in the last item, after every other item was written.
 expect_rollback "damaged last item" -3 "$(install lastbad 'C:\Held\')"
+# The last block damaged, while the other threads' items may already be on
+# disk ahead of their turn: all of them go.
+expect_rollback "damaged last block" -3 "$(install blocksbad 'C:\Held\')"
+# A dictionary that cannot be had fails before anything is written.
+expect_rollback "dictionary too large" -3 "$(install hugedict 'C:\Held\')"
 # A file in the middle of the payload held open by another program.
 hold 'C:\Held\f060.txt'
 out=$(install many 'C:\Held\')
@@ -180,6 +201,21 @@ out=$(install many 'C:\Many\')
 [ "$(result "$out")" = 0 ] || fail "120 items: $out"
 expected="0 5 $(for k in $(seq 1 120); do echo -n "$((5 + k / 2)) "; done)70 75 100 "
 [ "$(progress "$out")" = "$expected" ] || fail "120 items progress: $(progress "$out")"
+
+# Several blocks decoded at once: the same tree, one progress step per item,
+# and the manifest's files in archive order.
+out=$(install blocks 'C:\Blocks\')
+[ "$(result "$out")" = 0 ] || fail "blocks payload: $out"
+# (The installation adds files of its own beside the payload's.)
+wrong=$(diff -rq "$WORK/blocks" "$C/Blocks" 2>&1 | grep -v "^Only in $C/Blocks: " || true)
+[ -z "$wrong" ] || fail "the blocks payload was extracted wrongly: $wrong"
+listed=$(7zz l -slt "$WORK/blocks.7z" |
+    awk '/^Path = /{p=substr($0,8)} /^Attributes = / && $3 !~ /D/{gsub("/", "\\", p); print "C:\\Blocks\\" p}')
+manifest_files() { tr -d '\r' <"$1" | sed -n 's/.*<File path="\([^"]*\)".*/\1/p'; }
+manifest=$(manifest_files "$C/Blocks/Uninstall.xml" | grep -Fx -f <(echo "$listed"))
+[ "$manifest" = "$listed" ] || fail "the manifest's files are not in archive order: $manifest"
+items=$(($(7zz l -slt "$WORK/blocks.7z" | grep -c '^Path = ') - 1))
+[ "$(progress "$out" | wc -w)" = $((items + 5)) ] || fail "blocks progress: $(progress "$out")"
 
 # The sample product over an earlier installation of it.
 target="$C/Program Files/TarnTools9"

@@ -1,7 +1,7 @@
 // Test and benchmark helper: extracts a 7z archive into a folder the way the
 // install worker does (through a held handle, with the installer's listener)
-// and prints the outcome, the time the extraction took and the process's
-// peak working set.
+// and prints the outcome, the time the extraction took, the process's peak
+// working set and its peak private memory (commit charge).
 #include <windows.h>
 
 #include <psapi.h>
@@ -34,11 +34,14 @@ int wmain(int argc, wchar_t** argv) {
     PROCESS_MEMORY_COUNTERS memory = {};
     memory.cb = sizeof(memory);
     ::K32GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof(memory));
-    std::printf("result=%d files=%zu folders=%zu progress=%.3f seconds=%.3f peak_working_set=%zu\n",
-                result, tarn::ExtractedFiles().size(), tarn::ExtractedFolders().size(),
-                static_cast<double>(tarn::installProgress.load()),
-                static_cast<double>(end.QuadPart - start.QuadPart) /
-                    static_cast<double>(frequency.QuadPart),
-                static_cast<size_t>(memory.PeakWorkingSetSize));
+    std::printf(
+        "result=%d files=%zu folders=%zu progress=%.3f seconds=%.3f peak_working_set=%zu "
+        "peak_private=%zu\n",
+        result, tarn::ExtractedFiles().size(), tarn::ExtractedFolders().size(),
+        static_cast<double>(tarn::installProgress.load()),
+        static_cast<double>(end.QuadPart - start.QuadPart) /
+            static_cast<double>(frequency.QuadPart),
+        static_cast<size_t>(memory.PeakWorkingSetSize),
+        static_cast<size_t>(memory.PeakPagefileUsage));
     return result;
 }

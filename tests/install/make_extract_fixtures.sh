@@ -5,6 +5,7 @@
 set -euo pipefail
 seven_zip=$1
 out=$2
+here=$(cd "$(dirname "$0")" && pwd)
 work=$out.new
 rm -rf "$work"
 mkdir -p "$work"
@@ -92,6 +93,35 @@ mkdir -p dotted
 echo "good" >dotted/readme.txt
 echo "stripped" >dotted/notes.
 pack dotted.7z dotted -m0=lzma2
+
+# Several solid blocks of about 1 MiB, as the build packs a large payload
+# in blocks that decode on threads of their own; items without data (empty
+# folders, an empty file) come before them in 7-Zip's order.
+mkdir -p blocks/sub/deeper blocks/emptydir
+for i in $(seq -w 1 12); do
+    seq $((10#$i * 1000)) $((10#$i * 1000 + 20000)) | sed "s/^/block line $i /" >"blocks/f$i.txt"
+done
+: >blocks/zero.txt
+for i in 1 2 3; do seq 1 20000 | sed "s/^/sub $i /" >"blocks/sub/deeper/s$i.dat"; done
+pack blocks.7z blocks -m0=lzma2 -mx=7 -mf=BCJ -ms=1m
+# Every item's block in archive order (-1: no data), as 7-Zip lists them.
+"$seven_zip" l -slt blocks.7z |
+    awk '/^Path = /{p=substr($0,8)} /^Block = /{b=substr($0,9); if(b=="")b=-1; print b, p}' \
+        >blocks-layout.txt
+if [ "$(cut -d' ' -f1 blocks-layout.txt | sort -un | tail -1)" -lt 3 ]; then
+    echo "blocks.7z should hold several blocks" >&2
+    exit 1
+fi
+
+# The last block damaged: its thread fails while others may be ahead.
+cp blocks.7z blocks-damaged.7z
+data_end=$((32 + $("$seven_zip" l -slt blocks.7z | awk '/^Packed Size = [0-9]/{s+=$4} END{print s}')))
+flip blocks-damaged.7z $((data_end - 300))
+must_fail_test blocks-damaged.7z
+
+# An archive whose dictionary no installer process can have.
+pack huge-dictionary.7z plain -m0=lzma2 -mhc=off
+python3 "$here/widen_dictionary.py" huge-dictionary.7z
 
 rm -rf "$out"
 mv "$work" "$out"
