@@ -338,6 +338,11 @@ ExtractError CountItems(SevenZipArchive& archive, const std::wstring& path,
     return ExtractError::None;
 }
 
+SevenZipArchive ArchiveOver(bool inMemory, ArchiveBytes bytes, HANDLE file) {
+    if (inMemory) return SevenZipArchive(bytes);
+    return SevenZipArchive(file);
+}
+
 ExtractError WriteItems(DecodeAhead& decoder, ItemWriter& writer) {
     for (;;) {
         DecodedPiece piece = decoder.Next();
@@ -367,6 +372,7 @@ ExtractError WriteItems(DecodeAhead& decoder, ItemWriter& writer) {
 void SevenZipExtractor::SetArchivePath(const std::wstring& path) {
     path_ = path;
     borrowed_ = INVALID_HANDLE_VALUE;
+    inMemory_ = false;
 }
 
 void SevenZipExtractor::SetTransaction(InstallTransaction* transaction) {
@@ -376,13 +382,21 @@ void SevenZipExtractor::SetTransaction(InstallTransaction* transaction) {
 void SevenZipExtractor::SetArchiveFile(HANDLE file, const std::wstring& path) {
     path_ = path;
     borrowed_ = file ? file : INVALID_HANDLE_VALUE;
+    inMemory_ = false;
+}
+
+void SevenZipExtractor::SetArchiveBytes(ArchiveBytes bytes, const std::wstring& name) {
+    path_ = name;
+    borrowed_ = INVALID_HANDLE_VALUE;
+    inMemory_ = true;
+    bytes_ = bytes;
 }
 
 int SevenZipExtractor::Extract(const std::wstring& folder, ProgressCallback& listener) {
     systemError_ = ERROR_SUCCESS;
     UniqueFile owned;
     HANDLE file = borrowed_;
-    if (file == INVALID_HANDLE_VALUE) {
+    if (file == INVALID_HANDLE_VALUE && !inMemory_) {
         owned.reset(::CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (!owned) {
@@ -394,7 +408,7 @@ int SevenZipExtractor::Extract(const std::wstring& folder, ProgressCallback& lis
 
     const std::wstring root = ExtractionFolderText(folder);
     std::vector<std::wstring> targets;
-    SevenZipArchive archive(file);
+    SevenZipArchive archive = ArchiveOver(inMemory_, bytes_, file);
     ExtractError error = CountItems(archive, path_, listener, BackslashesOnly(root),
                                     transaction_ ? &targets : nullptr);
     if (error == ExtractError::None) error = archive.Open();
