@@ -112,4 +112,8 @@ float ProgressAfterItems(double start, std::uint32_t done, std::uint32_t count) 
     return static_cast<float>(start + 60.0 * done / count);
 }
 
+bool ShowsAnotherPercent(float before, float after) {
+    return static_cast<int>(before) != static_cast<int>(after);
+}
+
 }  // namespace tarn

@@ -40,4 +40,9 @@ bool IsReadOnlyMode(unsigned mode);
 // the first: 60 points spread evenly; start when count is 0.
 float ProgressAfterItems(double start, std::uint32_t done, std::uint32_t count);
 
+// Whether the window would show another whole percentage: only then is the
+// progress worth a message, which costs the window a repaint and the
+// worker a trip to the system.
+bool ShowsAnotherPercent(float before, float after);
+
 }  // namespace tarn

@@ -86,9 +86,7 @@ bool WriteRegistration(InstallTransaction& transaction, const std::wstring& inst
 // Steps from the payload copy to the registration, as one transaction: the
 // result decides the installation, and anything but success leaves the
 // machine as it was.
-int InstallPayload(InstallTask& task, HMODULE payloadModule, const std::wstring& payloadPath,
-                   const std::wstring& workFolder) {
-    ::DeleteFileW(payloadPath.c_str());
+int InstallPayload(InstallTask& task, HMODULE payloadModule, const std::wstring& workFolder) {
     installProgress.store(0.0f);
     InstallTransaction transaction;
     // Without its journal nothing could be undone: nothing is changed.
@@ -108,12 +106,11 @@ int InstallPayload(InstallTask& task, HMODULE payloadModule, const std::wstring&
         }
     }
     {
-        // Held until the extraction has read it: nobody may swap it meanwhile.
-        PayloadCopy copy = WritePayloadCopy(payloadPath, payloadModule);
-        if (!copy) return kPayloadCopyFailed;
+        // Read in place from our own image, which no other program can
+        // write: a copy on disk would only be one more thing to guard.
         AdvanceInstallProgress(5.0f);
         PCallBack listener;
-        if (ExtractPayload(copy, task.installDir, listener, &transaction) != 0) {
+        if (ExtractPayloadResource(payloadModule, task.installDir, listener, &transaction) != 0) {
             return Cancelled() ? kInstallCancelled : kExtractionFailed;
         }
     }
@@ -214,9 +211,6 @@ void RunInstallWorker(InstallTask* task, HMODULE payloadModule) {
     // anything else is touched.
     RecoverRecordedInstallation();
     const std::wstring workFolder = NewSetupWorkFolder();
-    // Beside the journal, where no program of the user can swap it.
-    const std::wstring payloadPath =
-        workFolder.empty() ? std::wstring() : workFolder + Config().payloadTempName;
 
     StopProductService();
     EndServicePrograms(task->installDir);
@@ -226,7 +220,7 @@ void RunInstallWorker(InstallTask* task, HMODULE payloadModule) {
         TerminateProcessesInFolder(task->installDir);
     }
 
-    const int result = InstallPayload(*task, payloadModule, payloadPath, workFolder);
+    const int result = InstallPayload(*task, payloadModule, workFolder);
     // The journal is gone after either outcome.
     ForgetSetupWorkFolder(workFolder);
     if (result == kInstallSucceeded) FinishInstallation(*task);

@@ -40,6 +40,15 @@ int ExtractPayload(const PayloadCopy& copy, const std::wstring& folder, Progress
     return extractor.Extract(folder, listener);
 }
 
+int ExtractPayloadResource(HMODULE module, const std::wstring& folder, ProgressCallback& listener,
+                           InstallTransaction* transaction) {
+    const ResourceBytes payload = FindResourceBytes(module, L"7Z", 101);
+    SevenZipExtractor extractor;
+    extractor.SetArchiveBytes({payload.data, payload.size}, L"7Z 101");
+    extractor.SetTransaction(transaction);
+    return extractor.Extract(folder, listener);
+}
+
 std::vector<std::wstring>& ExtractedFiles() {
     static std::vector<std::wstring> files;
     return files;
@@ -61,10 +70,13 @@ bool PCallBack::OnItemStart(const std::wstring& folder, const std::wstring& item
         // Each item is worth 60/n points, but adding that fraction n times
         // to a float falls short (64.99 for 18 items, shown as 64, then 69
         // and 74): the value is recomputed from the items done instead.
-        if (itemsDone_ == 0) startProgress_ = installProgress.load();
+        const float before = installProgress.load();
+        if (itemsDone_ == 0) startProgress_ = before;
         ++itemsDone_;
-        installProgress.store(ProgressAfterItems(startProgress_, itemsDone_, itemCount_));
-        PostInstallProgress();
+        const float after = ProgressAfterItems(startProgress_, itemsDone_, itemCount_);
+        installProgress.store(after);
+        // Thousands of small files would otherwise flood the window.
+        if (ShowsAnotherPercent(before, after)) PostInstallProgress();
     }
     // Asked for by the window (closing it, the end of the session): the
     // extraction stops before this item and the installation rolls back.

@@ -1,5 +1,6 @@
-// The payload: the "7Z" 101 resource copied to a temporary file, and its
-// extraction into the installation folder with progress per item.
+// The payload: the "7Z" 101 resource, extracted into the installation
+// folder straight from the loaded image (or from a copy in a file), with
+// progress per item.
 #pragma once
 
 #include <windows.h>
@@ -36,6 +37,15 @@ struct PayloadCopy {
 [[nodiscard]] int ExtractPayload(const PayloadCopy& copy, const std::wstring& folder,
                                  ProgressCallback& listener,
                                  InstallTransaction* transaction = nullptr);
+
+// Extracts the payload resource of module into folder, read in place from
+// the loaded image: nothing another program can write stands between the
+// image and the extraction, and the payload is neither copied to disk nor
+// into the heap. Journalled as ExtractPayload; a missing resource fails
+// like a damaged archive.
+[[nodiscard]] int ExtractPayloadResource(HMODULE module, const std::wstring& folder,
+                                         ProgressCallback& listener,
+                                         InstallTransaction* transaction = nullptr);
 
 // Full paths of what the extraction wrote, in archive order.
 std::vector<std::wstring>& ExtractedFiles();

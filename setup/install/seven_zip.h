@@ -104,14 +104,24 @@ struct ArchiveBlock {
     std::uint64_t offset = 0;
 };
 
-// A 7z archive read through a file handle that the caller keeps open (and
-// may share with other readers: each reads at its own position): item
-// headers and data in archive order, streamed, never a whole solid block or
-// the whole file in memory. Recognised from the content, whatever the name.
+// Archive bytes already in memory (a resource of the loaded image), read
+// in place; they stay the caller's and must outlive the reading.
+struct ArchiveBytes {
+    const void* data = nullptr;
+    std::size_t size = 0;
+};
+
+// A 7z archive read through a file handle that the caller keeps open, or
+// from bytes in memory: item headers and data in archive order, streamed,
+// never a whole solid block or the whole file copied into the heap. Several
+// readers may share one handle or one span of bytes: each reads at its own
+// position. Recognised from the content, whatever the name.
 class SevenZipArchive {
 public:
     // Reads through file, which stays the caller's; Open comes first.
     explicit SevenZipArchive(HANDLE file);
+    // Reads the bytes in place, without copying them; Open comes first.
+    explicit SevenZipArchive(ArchiveBytes bytes);
     SevenZipArchive(const SevenZipArchive&) = delete;
     SevenZipArchive& operator=(const SevenZipArchive&) = delete;
 
@@ -129,10 +139,12 @@ private:
     struct Callbacks;
     friend struct Callbacks;
 
-    HANDLE file_;
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    bool inMemory_ = false;
+    ArchiveBytes bytes_;
     UniqueArchiveReader reader_;
     std::vector<char> buffer_;
-    std::uint64_t position_ = 0;  // in the file, of the next read
+    std::uint64_t position_ = 0;  // in the file or the bytes, of the next read
     std::uint64_t bytesRead_ = 0;
 };
 
@@ -146,6 +158,9 @@ public:
     // The archive read through file, which the caller keeps open until
     // Extract returns; path is only what the listener is told.
     void SetArchiveFile(HANDLE file, const std::wstring& path);
+    // The archive read in place from bytes, which the caller keeps until
+    // Extract returns; name is only what the listener is told.
+    void SetArchiveBytes(ArchiveBytes bytes, const std::wstring& name);
     // Journals every change in transaction (files in the way are set aside,
     // not deleted); without one, files in the way are replaced.
     void SetTransaction(InstallTransaction* transaction);
@@ -170,6 +185,8 @@ public:
 private:
     std::wstring path_;
     HANDLE borrowed_ = INVALID_HANDLE_VALUE;
+    bool inMemory_ = false;
+    ArchiveBytes bytes_;
     InstallTransaction* transaction_ = nullptr;
     std::uint64_t memoryLimit_ = UINT64_MAX;
     DWORD systemError_ = ERROR_SUCCESS;

@@ -1,6 +1,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
+
 #include "install/extraction_rules.h"
 #include "install/seven_zip.h"
 
@@ -44,6 +46,7 @@ struct SevenZipArchive::Callbacks {
     // each decoding its own blocks on its own thread.
     static la_ssize_t Read(struct archive*, void* data, const void** buffer) {
         auto* self = static_cast<SevenZipArchive*>(data);
+        if (self->inMemory_) return ReadInPlace(*self, buffer);
         OVERLAPPED at = {};
         at.Offset = static_cast<DWORD>(self->position_);
         at.OffsetHigh = static_cast<DWORD>(self->position_ >> 32);
@@ -61,8 +64,31 @@ struct SevenZipArchive::Callbacks {
         return static_cast<la_ssize_t>(read);
     }
 
+    // A window into the bytes, no larger than a file read would be, so the
+    // reader's bookkeeping sees the same sizes either way.
+    static la_ssize_t ReadInPlace(SevenZipArchive& self, const void** buffer) {
+        const std::uint64_t left = self.bytes_.size - self.position_;
+        const std::size_t size =
+            static_cast<std::size_t>(std::min<std::uint64_t>(left, kReadBufferBytes));
+        *buffer = static_cast<const char*>(self.bytes_.data) + self.position_;
+        self.position_ += size;
+        self.bytesRead_ += size;
+        return static_cast<la_ssize_t>(size);
+    }
+
+    static la_int64_t SeekInPlace(SevenZipArchive& self, la_int64_t offset, int whence) {
+        const la_int64_t base = whence == SEEK_CUR   ? static_cast<la_int64_t>(self.position_)
+                                : whence == SEEK_END ? static_cast<la_int64_t>(self.bytes_.size)
+                                                     : 0;
+        const la_int64_t target = base + offset;
+        if (target < 0 || target > static_cast<la_int64_t>(self.bytes_.size)) return ARCHIVE_FATAL;
+        self.position_ = static_cast<std::uint64_t>(target);
+        return target;
+    }
+
     static la_int64_t Seek(struct archive*, void* data, la_int64_t offset, int whence) {
         auto* self = static_cast<SevenZipArchive*>(data);
+        if (self->inMemory_) return SeekInPlace(*self, offset, whence);
         std::int64_t base = 0;
         if (whence == SEEK_CUR) {
             base = static_cast<std::int64_t>(self->position_);
@@ -83,6 +109,8 @@ struct SevenZipArchive::Callbacks {
 };
 
 SevenZipArchive::SevenZipArchive(HANDLE file) : file_(file), buffer_(kReadBufferBytes) {}
+
+SevenZipArchive::SevenZipArchive(ArchiveBytes bytes) : inMemory_(true), bytes_(bytes) {}
 
 ExtractError SevenZipArchive::Open() {
     reader_.reset();

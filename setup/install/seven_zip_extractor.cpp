@@ -407,6 +407,11 @@ ExtractError CountItems(SevenZipArchive& archive, const std::wstring& path,
     return ExtractError::None;
 }
 
+std::unique_ptr<SevenZipArchive> NewArchive(bool inMemory, ArchiveBytes bytes, HANDLE file) {
+    if (inMemory) return std::make_unique<SevenZipArchive>(bytes);
+    return std::make_unique<SevenZipArchive>(file);
+}
+
 // One decoding thread with the writer of its items.
 struct DecodeSource {
     DecodeSource(SevenZipArchive& archive, std::size_t queuedBytes, const ItemRange& range,
@@ -495,6 +500,7 @@ unsigned Cores() {
 void SevenZipExtractor::SetArchivePath(const std::wstring& path) {
     path_ = path;
     borrowed_ = INVALID_HANDLE_VALUE;
+    inMemory_ = false;
 }
 
 void SevenZipExtractor::SetTransaction(InstallTransaction* transaction) {
@@ -508,13 +514,21 @@ void SevenZipExtractor::SetMemoryLimit(std::uint64_t bytes) {
 void SevenZipExtractor::SetArchiveFile(HANDLE file, const std::wstring& path) {
     path_ = path;
     borrowed_ = file ? file : INVALID_HANDLE_VALUE;
+    inMemory_ = false;
+}
+
+void SevenZipExtractor::SetArchiveBytes(ArchiveBytes bytes, const std::wstring& name) {
+    path_ = name;
+    borrowed_ = INVALID_HANDLE_VALUE;
+    inMemory_ = true;
+    bytes_ = bytes;
 }
 
 int SevenZipExtractor::Extract(const std::wstring& folder, ProgressCallback& listener) {
     systemError_ = ERROR_SUCCESS;
     UniqueFile owned;
     HANDLE file = borrowed_;
-    if (file == INVALID_HANDLE_VALUE) {
+    if (file == INVALID_HANDLE_VALUE && !inMemory_) {
         owned.reset(::CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (!owned) {
@@ -528,7 +542,7 @@ int SevenZipExtractor::Extract(const std::wstring& folder, ProgressCallback& lis
     std::vector<std::wstring> targets;
     ItemNames items;
     std::vector<std::unique_ptr<SevenZipArchive>> archives;
-    archives.push_back(std::make_unique<SevenZipArchive>(file));
+    archives.push_back(NewArchive(inMemory_, bytes_, file));
     ExtractError error = CountItems(*archives[0], path_, listener, BackslashesOnly(root),
                                     transaction_ ? &targets : nullptr, items);
     if (error != ExtractError::None) return static_cast<int>(error);
@@ -537,14 +551,16 @@ int SevenZipExtractor::Extract(const std::wstring& folder, ProgressCallback& lis
     // archive whose header this cannot read is decoded on one, as is one
     // solid block.
     ArchiveLayout layout;
-    if (!ReadSevenZipLayout(file, layout)) layout = {};
+    const bool read = inMemory_ ? ReadSevenZipLayout(bytes_.data, bytes_.size, layout)
+                                : ReadSevenZipLayout(file, layout);
+    if (!read) layout = {};
     const DecodePlan plan = PlanDecoding(layout, items.names.size(), Cores(), memoryLimit_);
     if (!plan.fits) {
         systemError_ = ERROR_NOT_ENOUGH_MEMORY;
         return static_cast<int>(ExtractError::NoMemory);
     }
     for (std::size_t i = 0; i < plan.ranges.size(); ++i) {
-        if (i > 0) archives.push_back(std::make_unique<SevenZipArchive>(file));
+        if (i > 0) archives.push_back(NewArchive(inMemory_, bytes_, file));
         error = archives[i]->Open();
         if (error != ExtractError::None) return static_cast<int>(error);
     }

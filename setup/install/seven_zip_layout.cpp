@@ -350,7 +350,20 @@ bool AssignBlocks(const StreamsInfo& info, const std::vector<bool>& empty, Archi
     return true;
 }
 
-bool ReadAt(HANDLE file, std::uint64_t offset, void* buffer, std::size_t size) {
+// Where the archive's bytes are: a file read at offsets, or memory.
+struct LayoutSource {
+    HANDLE file = INVALID_HANDLE_VALUE;
+    const std::uint8_t* data = nullptr;
+    std::uint64_t size = 0;
+};
+
+bool ReadAt(const LayoutSource& source, std::uint64_t offset, void* buffer, std::size_t size) {
+    if (source.data) {
+        if (offset > source.size || size > source.size - offset) return false;
+        std::memcpy(buffer, source.data + offset, size);
+        return true;
+    }
+    const HANDLE file = source.file;
     auto* bytes = static_cast<std::uint8_t*>(buffer);
     while (size > 0) {
         OVERLAPPED at = {};
@@ -367,7 +380,7 @@ bool ReadAt(HANDLE file, std::uint64_t offset, void* buffer, std::size_t size) {
 }
 
 // Unpacks a header that 7-Zip packed with LZMA (its default) into out.
-bool UnpackHeader(HANDLE file, const std::uint8_t* data, std::size_t size,
+bool UnpackHeader(const LayoutSource& file, const std::uint8_t* data, std::size_t size,
                   std::vector<std::uint8_t>& out) {
     HeaderReader in(data, size);
     in.Byte();
@@ -440,7 +453,7 @@ bool ParseSevenZipHeader(const std::uint8_t* data, std::size_t size, ArchiveLayo
 
 namespace {
 
-bool ReadLayout(HANDLE file, ArchiveLayout& layout) {
+bool ReadLayout(const LayoutSource& file, ArchiveLayout& layout) {
     static const std::uint8_t kSignature[6] = {'7', 'z', 0xBC, 0xAF, 0x27, 0x1C};
     std::uint8_t start[32];
     if (!ReadAt(file, 0, start, sizeof start) || std::memcmp(start, kSignature, 6) != 0) {
@@ -467,13 +480,30 @@ bool ReadLayout(HANDLE file, ArchiveLayout& layout) {
 
 }  // namespace
 
-bool ReadSevenZipLayout(HANDLE file, ArchiveLayout& layout) {
+namespace {
+
+bool ReadLayoutOf(const LayoutSource& source, ArchiveLayout& layout) {
     // A header too large for this process's memory is one it cannot read.
     try {
-        return ReadLayout(file, layout);
+        return ReadLayout(source, layout);
     } catch (const std::bad_alloc&) {
         return false;
     }
+}
+
+}  // namespace
+
+bool ReadSevenZipLayout(HANDLE file, ArchiveLayout& layout) {
+    LayoutSource source;
+    source.file = file;
+    return ReadLayoutOf(source, layout);
+}
+
+bool ReadSevenZipLayout(const void* data, std::size_t size, ArchiveLayout& layout) {
+    LayoutSource source;
+    source.data = static_cast<const std::uint8_t*>(data);
+    source.size = size;
+    return ReadLayoutOf(source, layout);
 }
 
 }  // namespace tarn

@@ -34,5 +34,7 @@ struct ArchiveLayout {
 // packed with LZMA, by reads at given offsets; false when the archive is
 // not one it can read.
 [[nodiscard]] bool ReadSevenZipLayout(HANDLE file, ArchiveLayout& layout);
+// The same for an archive held in memory.
+[[nodiscard]] bool ReadSevenZipLayout(const void* data, std::size_t size, ArchiveLayout& layout);
 
 }  // namespace tarn

@@ -115,10 +115,11 @@ win attrib +r 'C:\Held\f010.txt' >/dev/null
 win attrib +h 'C:\Held\f020.txt' >/dev/null
 touch -d '2021-03-04 05:06:07' "$C/Held/f030.txt"
 before=$(state)
-# The disk fills up while the payload is copied: the short copy is a
-# failed copy, and it does not stay behind. The machine's program data
-# (where the copy is made, beside the programs menu) moves to a small
-# file system for this.
+# The disk where the journal goes is full: without its journal nothing
+# could be undone, so nothing is changed, and no work folder stays. The
+# machine's program data (where the work folder is made, beside the
+# programs menu) moves to a small file system, filled up, for this. The
+# payload itself is read from the installer's image and needs no room.
 mkdir -p "$WORK/random" "$WORK/programdata"
 head -c 12M /dev/urandom >"$WORK/random/noise.bin"
 pack random "$WORK/random"
@@ -127,12 +128,13 @@ cp -a "$C/ProgramData/." "$WORK/programdata/"
 used=$(du -sm "$WORK/programdata" | cut -f1)
 mount -t tmpfs -o size=$((used + 4))m tmpfs "$C/ProgramData" || fail "cannot mount a small file system"
 cp -a "$WORK/programdata/." "$C/ProgramData/"
+head -c $(((used + 4) << 20)) /dev/zero >"$C/ProgramData/filler" 2>/dev/null || true
 out=$(install random 'C:\Held\') || out="the driver failed"
 left=$(cd "$C/ProgramData" && ls -d TarnTools9Setup-* 2>/dev/null || true)
 full=$(state)
 umount "$C/ProgramData"
-[ -z "$left" ] || fail "a short payload copy stayed: $left"
-[ "$(result "$out")" = -1 ] || fail "disk full: result $(result "$out"), expected -1: $out"
+[ -z "$left" ] || fail "a work folder stayed on the full disk: $left"
+[ "$(result "$out")" = -3 ] || fail "disk full: result $(result "$out"), expected -3: $out"
 same_state "$before" "$full" "disk full"
 # A checksum error in the last item, after every other item was written.
 expect_rollback "damaged last item" -3 "$(install lastbad 'C:\Held\')"

@@ -201,5 +201,21 @@ TEST(ProgressAfterItems, SixtyPointsSpreadOverTheItemsFromFive) {
     EXPECT_EQ(ProgressAfterItems(5.0, 0, 0), 5.0f);
 }
 
+TEST(ShowsAnotherPercent, OnlyAChangedWholePercentage) {
+    const struct {
+        float before;
+        float after;
+        bool shows;
+    } rows[] = {
+        {5.0f, 5.013636f, false}, {5.99f, 6.0f, true},        {6.0f, 6.5f, false},
+        {64.5f, 65.0f, true},     {0.0f, 5.0f, true},         {65.0f, 65.0f, false},
+        {99.9f, 100.0f, true},    {10.454545f, 10.9f, false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ShowsAnotherPercent(row.before, row.after), row.shows)
+            << row.before << " -> " << row.after;
+    }
+}
+
 }  // namespace
 }  // namespace tarn

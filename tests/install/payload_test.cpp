@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "install/install_protocol.h"
 #include "support/extract_fixtures.h"
 #include "support/scratch.h"
@@ -121,6 +124,42 @@ TEST_F(PayloadTest, ExtractsThroughTheHeldCopy) {
     EXPECT_FLOAT_EQ(installProgress.load(), 65.0f);
 }
 
+TEST_F(PayloadTest, ExtractsStraightFromTheLoadedImage) {
+    ScratchFolder scratch;
+    PCallBack listener;
+    const std::wstring root = scratch / L"product";
+    ASSERT_EQ(ExtractPayloadResource(::GetModuleHandleW(nullptr), root, listener), 0);
+    EXPECT_EQ(ReadFile(root + L"\\\u63d2\u4ef6\\\u8bf4\u660e.txt"),
+              ReadFile(ExtractFixture(L"tree\\\u63d2\u4ef6\\\u8bf4\u660e.txt")));
+    EXPECT_EQ(ExtractedFiles().size(), 6u);
+    EXPECT_EQ(ExtractedFolders().size(), 6u);
+    for (const std::wstring& entry : ExtractedFiles()) {
+        EXPECT_EQ(entry.rfind(root + L"\\", 0), 0u) << entry;
+        EXPECT_TRUE(Exists(entry)) << entry;
+    }
+    EXPECT_FLOAT_EQ(installProgress.load(), 65.0f);
+    // Nothing but the items: no copy of the payload beside them.
+    WIN32_FIND_DATAW found;
+    UniqueFind search(::FindFirstFileW((scratch / L"*").c_str(), &found));
+    ASSERT_TRUE(search);
+    std::vector<std::wstring> names;
+    do {
+        names.push_back(found.cFileName);
+    } while (::FindNextFileW(search.get(), &found));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L".", L"..", L"product"}));
+}
+
+TEST_F(PayloadTest, AModuleWithoutPayloadFailsToExtractInPlace) {
+    ScratchFolder scratch;
+    PCallBack listener;
+    EXPECT_NE(
+        ExtractPayloadResource(::GetModuleHandleW(L"kernel32"), scratch / L"product", listener), 0);
+    EXPECT_TRUE(ExtractedFiles().empty());
+    EXPECT_FALSE(Exists(scratch / L"product"));
+    EXPECT_FLOAT_EQ(installProgress.load(), 5.0f);
+}
+
 TEST_F(PayloadTest, NoCopyMeansTheFileCouldNotBeOpened) {
     ScratchFolder scratch;
     PCallBack listener;
@@ -128,7 +167,7 @@ TEST_F(PayloadTest, NoCopyMeansTheFileCouldNotBeOpened) {
     EXPECT_FLOAT_EQ(installProgress.load(), 5.0f);
 }
 
-TEST_F(PayloadTest, OneHundredTwentyItemsPostProgressUpTo65) {
+TEST_F(PayloadTest, OneHundredTwentyItemsPostEachPercentageOnceUpTo65) {
     HWND window = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                     nullptr, nullptr);
     ASSERT_NE(window, nullptr);
@@ -147,11 +186,14 @@ TEST_F(PayloadTest, OneHundredTwentyItemsPostProgressUpTo65) {
         EXPECT_EQ(message.lParam, -1);
     }
     ::DestroyWindow(window);
-    ASSERT_EQ(posted.size(), 120u);
-    EXPECT_EQ(posted.front(), 5u);  // 5.5 truncated
-    EXPECT_EQ(posted[1], 6u);
+    // Half a point per item from 5, which the window was already shown:
+    // every whole percentage from 6 to 65 once, not a message per item.
+    ASSERT_EQ(posted.size(), 60u);
+    EXPECT_EQ(posted.front(), 6u);
+    EXPECT_EQ(posted[1], 7u);
     EXPECT_EQ(posted.back(), 65u);
-    EXPECT_TRUE(std::is_sorted(posted.begin(), posted.end()));
+    EXPECT_TRUE(std::adjacent_find(posted.begin(), posted.end(), std::greater_equal<WPARAM>()) ==
+                posted.end());
     EXPECT_FLOAT_EQ(installProgress.load(), 65.0f);
     EXPECT_EQ(ExtractedFiles().size(), 100u);
     EXPECT_EQ(ExtractedFolders().size(), 20u);
