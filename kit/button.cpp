@@ -82,6 +82,12 @@ void CButtonUI::DoEvent(TEventUI& event) {
     }
 }
 
+bool CButtonUI::PerformClick() {
+    if (!enabled_) return false;
+    Activate();
+    return true;
+}
+
 void CButtonUI::Activate() {
     if (manager_) manager_->SendNotify(this, L"click");
 }

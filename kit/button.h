@@ -15,6 +15,7 @@ public:
     bool IsInteractive() const override { return true; }
     void DoEvent(TEventUI& event) override;
     void SetEnabled(bool enabled) override;
+    bool PerformClick() override;
 
     bool IsHot() const { return hot_; }
     bool IsPushed() const { return pushed_; }

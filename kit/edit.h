@@ -35,9 +35,11 @@ protected:
     void PaintText(HDC) override {}
 
 private:
+    static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void CreateEditWindow();
 
     HWND edit_ = nullptr;  // destroyed with the parent window or by this control
+    WNDPROC editProc_ = nullptr;
     bool readOnly_ = false;
     int maxChar_ = 255;
     UniqueBrush brush_;

@@ -39,6 +39,8 @@ struct WindowAttributes {
     DWORD defaultTextColor = 0xFF000000;
     DWORD bkColor = 0;
     std::wstring bkImage;
+    // The keyboard focus ring; the skin's accent colour.
+    DWORD focusColor = 0xFF0E70AA;
 };
 
 // Windows that host system child windows (edits, the browser) keep them in
@@ -136,6 +138,19 @@ public:
     void AddNativeChild(INativeChild* child);
     void RemoveNativeChild(INativeChild* child);
 
+    // The control with the keyboard focus, or null. Only SetFocus and the
+    // kit's own key and mouse handling change it, all through one place that
+    // raises the "setfocus" notification (pSender the new control or null).
+    CControlUI* GetFocus() const { return focus_; }
+    // Gives the focus as the keyboard does: the ring shows and Enter presses.
+    void SetFocus(CControlUI* control);
+    // Whether the focus was last moved by the keyboard (the ring shows).
+    bool IsFocusShown() const { return focus_ && focusShown_; }
+    // Tab (backward: Shift+Tab); also called by system children that get Tab.
+    void MoveFocus(bool backward);
+    // A system child took the system focus itself (a click into it).
+    void NativeChildFocused(CControlUI* control);
+
     // True where a press drags the window: inside the caption area and over
     // no interactive control.
     bool IsCaptionPoint(POINT client) const;
@@ -155,6 +170,10 @@ private:
     void OnTimer(UINT_PTR kitId);
     void Paint();
     void SetHot(CControlUI* control, POINT point);
+    void ChangeFocus(CControlUI* control, bool shown);
+    bool OnKeyDown(WPARAM key, LPARAM flags);
+    void PaintFocusRing(HDC dc);
+    RECT FocusRingRect(CControlUI* control) const;
     CControlUI* InteractiveAt(POINT point) const;
     void SyncNativeChildren();
     void ClearFonts();
@@ -176,6 +195,8 @@ private:
     TooltipWindow tooltip_;
     CControlUI* hot_ = nullptr;
     CControlUI* pushed_ = nullptr;
+    CControlUI* focus_ = nullptr;
+    bool focusShown_ = false;
     bool layoutDirty_ = true;
     bool trackingMouse_ = false;
 };
