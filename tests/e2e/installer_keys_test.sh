@@ -51,6 +51,7 @@ for dpi in 192 144 96; do
     keys shift+Tab
     [ "$(ring_left btn_close)" = "$ACCENT" ] || fail "Shift+Tab did not go back to btn_close at $dpi"
     shot focus-btn_close
+    echo "$dpi: the ring followed Tab and Shift+Tab"
     [ "$dpi" = 96 ] && break
     keys alt+F4
     [ "$(setup_exit)" = 0 ] || fail "Alt+F4 on the first page at $dpi: $(cat "$SETUP_OUT")"
@@ -76,6 +77,7 @@ shot focus-edit_installpath
 # relative folder gets the bad-target box, answered by the keyboard too.
 keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
 [ "$(ring_left btn_start +ver_userdefine)" = "$ACCENT" ] || fail "Shift+Tab did not reach btn_start"
+echo "96: agreed, panel opened and a folder typed by keys"
 keys Return
 wait_window "$BOX_CLASS" 20
 focus_window "$BOX_CLASS"
@@ -97,6 +99,7 @@ xdotool type --delay 30 'C:\KeysApps'
 sleep 0.3
 keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
 keys Return
+echo "96: the bad-target box answered by keys"
 wait_for_file "$PEER/report-1.json" 60 || fail "no report of the installation by keys"
 sleep 1
 launcher=$(find "$C/KeysApps" -name TarnLauncher.exe 2>/dev/null | head -1)

@@ -60,6 +60,7 @@ drag() {
 expect_drag() {
     drag "$1" "$2" "$3"
     [ "$MOVED" = "$4" ] || fail "$5 at $dpi: moved by $MOVED, expected $4"
+    echo "$5 at $dpi: moved by $MOVED"
 }
 
 size_of() {
@@ -88,6 +89,7 @@ no_resize() {
     win "$WINDOW_PROBE" post "$1" 274 61488 >/dev/null || fail "posting SC_MAXIMIZE to $1"
     sleep 0.5
     [ "$(size_of "$1")" = "$before" ] || fail "$1 at $dpi: SC_MAXIMIZE resized it"
+    echo "$1 at $dpi: still $before after Alt+Space Size, SC_SIZE with arrows and SC_MAXIMIZE"
 }
 
 scale() { echo $(($1 * dpi / 96)); }
@@ -158,6 +160,7 @@ for dpi in 96 144 192; do
     sleep 1
     [ -n "$(windows loadingbox)" ] || fail "the loading box closed before its wait was over at $dpi"
     grep -q '^closed=' "$DRIVER_OUT" && fail "the loading box ended early at $dpi"
+    echo "loading box at $dpi: still open after Alt+F4, the menu's Close, WM_CLOSE and SC_CLOSE"
     no_resize loadingbox
     wait "$DRIVER_PID" || true
     grep -qx 'closed=0' "$DRIVER_OUT" || fail "loading box at $dpi: $(cat "$DRIVER_OUT")"
