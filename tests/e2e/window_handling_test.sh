@@ -143,10 +143,12 @@ for dpi in 96 144 192; do
         grep -qx closed "$DRIVER_OUT" || fail "$page window at $dpi: $(cat "$DRIVER_OUT")"
     done
 
-    # The loading box, told to finish after 25 s: nothing closes it before.
-    start_driver loading "$TESTS_DIR/box_driver.exe" loading 25000
+    # The loading box, told to finish after 90 s (the probes are slow on a
+    # loaded machine): nothing closes it before.
+    start_driver loading "$TESTS_DIR/box_driver.exe" loading 90000
     wait_window loadingbox
     expect_drag loadingbox $((WL + $(scale 240))) $((WT + $(scale 100))) "60 40" "loading box"
+    no_resize loadingbox
     focus_window loadingbox
     xdotool key alt+F4
     sleep 0.5
@@ -161,7 +163,6 @@ for dpi in 96 144 192; do
     [ -n "$(windows loadingbox)" ] || fail "the loading box closed before its wait was over at $dpi"
     grep -q '^closed=' "$DRIVER_OUT" && fail "the loading box ended early at $dpi"
     echo "loading box at $dpi: still open after Alt+F4, the menu's Close, WM_CLOSE and SC_CLOSE"
-    no_resize loadingbox
     wait "$DRIVER_PID" || true
     grep -qx 'closed=0' "$DRIVER_OUT" || fail "loading box at $dpi: $(cat "$DRIVER_OUT")"
 done
