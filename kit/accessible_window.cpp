@@ -285,7 +285,7 @@ HRESULT AccessibleWindow::accSelect(LONG flags, VARIANT child) {
     if (FAILED(status)) return status;
     if (self || flags != SELFLAG_TAKEFOCUS) return DISP_E_MEMBERNOTFOUND;
     if (!FactsOf(*control).focusable || !control->IsEnabled()) return E_FAIL;
-    if (control->GetInterface(L"Edit")) return control->DoDefaultAction() ? S_OK : E_FAIL;
+    if (control->GetInterface(L"Edit")) return control->PerformClick() ? S_OK : E_FAIL;
     manager_->SetFocus(control);
     return S_OK;
 }

@@ -87,6 +87,8 @@ void ReadWindowAttributes(const pugi::xml_node& window, WindowAttributes& out) {
             if (auto color = ParseColor(value)) out.bkColor = *color;
         } else if (Is(name, L"bkimage")) {
             out.bkImage = value;
+        } else if (Is(name, L"focuscolor")) {
+            if (auto color = ParseColor(value)) out.focusColor = *color;
         }
     }
 }

@@ -82,7 +82,7 @@ void CButtonUI::DoEvent(TEventUI& event) {
     }
 }
 
-bool CButtonUI::DoDefaultAction() {
+bool CButtonUI::PerformClick() {
     if (!enabled_) return false;
     Activate();
     return true;

@@ -15,7 +15,7 @@ public:
     bool IsInteractive() const override { return true; }
     void DoEvent(TEventUI& event) override;
     void SetEnabled(bool enabled) override;
-    bool DoDefaultAction() override;
+    bool PerformClick() override;
     // Whether any state draws an image, which sets a framed button apart from a link.
     bool HasImages() const { return !normalImage_.empty() || !hotImage_.empty(); }
 

@@ -146,6 +146,14 @@ void CControlUI::SetManager(CPaintManagerUI* manager, CControlUI* parent) {
     parent_ = parent;
 }
 
+bool CControlUI::IsFocusable() const {
+    if (!TakesKeyboardFocus() || !enabled_) return false;
+    for (const CControlUI* control = this; control; control = control->parent_) {
+        if (!control->visible_) return false;
+    }
+    return true;
+}
+
 CControlUI* CControlUI::FindControlAt(POINT point) {
     if (!visible_ || !PtInRect(&rect_, point)) return nullptr;
     return this;

@@ -80,10 +80,15 @@ public:
 
     // Controls that react to the mouse (buttons, options, edits) block dragging.
     virtual bool IsInteractive() const { return false; }
-    // Whether the control can hold the keyboard focus.
-    virtual bool IsFocusable() const { return IsInteractive(); }
-    // What a click does, for screen readers; false when there is nothing to do.
-    virtual bool DoDefaultAction() { return false; }
+    // Whether Tab may stop here at all; the browser, say, reacts to the
+    // mouse but keeps its keys to itself.
+    virtual bool TakesKeyboardFocus() const { return IsInteractive(); }
+    // Tab stops here now: it takes the focus, is enabled and shows (itself
+    // and every ancestor).
+    bool IsFocusable() const;
+    // What a click does (Space or Enter on the focused control, a default
+    // action); false when the control has no such action.
+    virtual bool PerformClick() { return false; }
     // The innermost visible control at a client point, interactive ones first.
     virtual CControlUI* FindControlAt(POINT point);
     virtual CControlUI* FindControlByName(const std::wstring& name);

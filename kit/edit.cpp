@@ -7,6 +7,8 @@
 namespace tarn::kit {
 namespace {
 
+const wchar_t kEditProperty[] = L"TarnKitEdit";
+
 COLORREF ToColorRef(DWORD argb) {
     return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
 }
@@ -80,8 +82,40 @@ void CEditUI::CreateEditWindow() {
     edit_ = CreateWindowExW(0, L"EDIT", text_.c_str(), style, 0, 0, 0, 0, parent, nullptr,
                             CPaintManagerUI::GetInstance(), nullptr);
     if (!edit_) return;
+    // The system edit keeps every key it gets; Tab must reach the kit's focus
+    // order, and a click into the edit must move the kit's focus.
+    SetPropW(edit_, kEditProperty, this);
+    editProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(edit_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CEditUI::EditProc)));
     EnableWindow(edit_, enabled_);
     SendMessageW(edit_, EM_LIMITTEXT, static_cast<WPARAM>(maxChar_), 0);
+}
+
+LRESULT CALLBACK CEditUI::EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = static_cast<CEditUI*>(GetPropW(window, kEditProperty));
+    if (!self || !self->editProc_) return DefWindowProcW(window, message, wParam, lParam);
+    WNDPROC original = self->editProc_;
+    switch (message) {
+        case WM_KEYDOWN:
+            if (wParam == VK_TAB && self->manager_) {
+                self->manager_->MoveFocus(GetKeyState(VK_SHIFT) < 0);
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            // A single-line edit would only beep at these.
+            if (wParam == L'\t' || wParam == L'\r' || wParam == 0x1B) return 0;
+            break;
+        case WM_SETFOCUS:
+            if (self->manager_) self->manager_->NativeChildFocused(self);
+            break;
+        case WM_NCDESTROY:
+            RemovePropW(window, kEditProperty);
+            break;
+        default:
+            break;
+    }
+    return CallWindowProcW(original, window, message, wParam, lParam);
 }
 
 void CEditUI::SyncNativeWindow(bool shown) {
@@ -133,7 +167,7 @@ void CEditUI::ChildCommand(UINT code) {
     if (code == EN_CHANGE) text_ = GetText();
 }
 
-bool CEditUI::DoDefaultAction() {
+bool CEditUI::PerformClick() {
     if (!edit_ || !enabled_ || !IsWindowVisible(edit_)) return false;
     ::SetFocus(edit_);
     return true;

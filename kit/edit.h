@@ -19,7 +19,7 @@ public:
     void SetManager(CPaintManagerUI* manager, CControlUI* parent) override;
     bool IsInteractive() const override { return true; }
     // Gives the system edit the keyboard focus.
-    bool DoDefaultAction() override;
+    bool PerformClick() override;
 
     std::wstring GetText() const override;
     void SetText(const std::wstring& text) override;
@@ -37,9 +37,11 @@ protected:
     void PaintText(HDC) override {}
 
 private:
+    static LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void CreateEditWindow();
 
     HWND edit_ = nullptr;  // destroyed with the parent window or by this control
+    WNDPROC editProc_ = nullptr;
     bool readOnly_ = false;
     int maxChar_ = 255;
     UniqueBrush brush_;

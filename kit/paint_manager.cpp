@@ -4,9 +4,12 @@
 
 #include "kit/accessible_window.h"
 #include "kit/attribute_parse.h"
+#include "kit/caption_area.h"
+#include "kit/focus_order.h"
 #include "kit/image_cache.h"
 #include "kit/layout.h"
 #include "kit/option.h"
+#include "kit/render.h"
 #include "kit/resource_zip.h"
 
 namespace tarn::kit {
@@ -336,15 +339,6 @@ void CPaintManagerUI::ForgetControl(CControlUI* control) {
     if (focus_ == control) focus_ = nullptr;
 }
 
-void CPaintManagerUI::SetFocus(CControlUI* control) {
-    if (focus_ == control) return;
-    if (focus_) focus_->Invalidate();
-    focus_ = control;
-    if (!focus_) return;
-    focus_->Invalidate();
-    RaiseAccessibleEvent(focus_, EVENT_OBJECT_FOCUS);
-}
-
 void CPaintManagerUI::RaiseAccessibleEvent(CControlUI* control, DWORD event) {
     if (!window_ || !root_) return;
     long id = AccessibleChildId(root_.get(), control);
@@ -392,12 +386,8 @@ bool CPaintManagerUI::IsCaptionPoint(POINT client) const {
     if (!window_) return false;
     RECT rect;
     GetClientRect(window_, &rect);
-    const RECT& caption = attributes_.caption;
-    bool inside = client.x >= rect.left + Scale(caption.left) &&
-                  client.x < rect.right - Scale(caption.right) &&
-                  client.y >= rect.top + Scale(caption.top) &&
-                  (caption.bottom < 0 || client.y < rect.top + Scale(caption.bottom));
-    return inside && !InteractiveAt(client);
+    RECT area = CaptionRect(attributes_.caption, SIZE{rect.right, rect.bottom}, dpi_);
+    return PtInRect(&area, client) && !InteractiveAt(client);
 }
 
 COLORREF CPaintManagerUI::BackBufferPixel(int x, int y, COLORREF fallback) const {
@@ -433,6 +423,7 @@ void CPaintManagerUI::Paint() {
         if (root_) {
             if (!attributes_.bkImage.empty()) root_->DrawImage(memory, attributes_.bkImage);
             root_->DoPaint(memory, ps.rcPaint);
+            PaintFocusRing(memory);
         }
         RestoreDC(memory, saved);
         BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
@@ -461,6 +452,86 @@ void CPaintManagerUI::SetHot(CControlUI* control, POINT point) {
         event.Type = UIEVENT_MOUSEENTER;
         event.pSender = hot_;
         hot_->DoEvent(event);
+    }
+}
+
+RECT CPaintManagerUI::FocusRingRect(CControlUI* control) const {
+    RECT rect = control->GetPos();
+    int width = std::max(1, Scale(2));
+    InflateRect(&rect, width, width);
+    return rect;
+}
+
+void CPaintManagerUI::PaintFocusRing(HDC dc) {
+    if (!IsFocusShown() || !focus_->IsFocusable()) return;
+    const int width = std::max(1, Scale(2));
+    const RECT outer = FocusRingRect(focus_);
+    const RECT edges[] = {
+        {outer.left, outer.top, outer.right, outer.top + width},
+        {outer.left, outer.bottom - width, outer.right, outer.bottom},
+        {outer.left, outer.top + width, outer.left + width, outer.bottom - width},
+        {outer.right - width, outer.top + width, outer.right, outer.bottom - width}};
+    for (const RECT& edge : edges)
+        FillColor(dc, edge, attributes_.focusColor, SIZE{});
+}
+
+void CPaintManagerUI::ChangeFocus(CControlUI* control, bool shown) {
+    CControlUI* previous = focus_;
+    if (previous) Invalidate(FocusRingRect(previous));
+    focus_ = control;
+    focusShown_ = control && shown;
+    if (control) Invalidate(FocusRingRect(control));
+    if (window_) {
+        // Keys go to the system child that shows the focus, and back to the
+        // window once the focus leaves it.
+        auto* child = dynamic_cast<INativeChild*>(control);
+        HWND native = child ? child->NativeWindow() : nullptr;
+        HWND current = ::GetFocus();
+        if (native) {
+            if (current != native) ::SetFocus(native);
+        } else if (current && IsChild(window_, current)) {
+            ::SetFocus(window_);
+        }
+    }
+    if (previous == control) return;
+    SendNotify(control, L"setfocus");
+    if (control) RaiseAccessibleEvent(control, EVENT_OBJECT_FOCUS);
+}
+
+void CPaintManagerUI::SetFocus(CControlUI* control) {
+    if (control && (control->GetManager() != this || !control->IsFocusable())) return;
+    ChangeFocus(control, true);
+}
+
+void CPaintManagerUI::MoveFocus(bool backward) {
+    tooltip_.Hide();
+    ChangeFocus(NextFocusable(root_.get(), focus_, backward), true);
+}
+
+void CPaintManagerUI::NativeChildFocused(CControlUI* control) {
+    if (focus_ != control) ChangeFocus(control, false);
+}
+
+bool CPaintManagerUI::OnKeyDown(WPARAM key, LPARAM flags) {
+    const bool repeated = (flags & 0x40000000) != 0;
+    const bool acting = IsFocusShown() && focus_->IsFocusable();
+    switch (key) {
+        case VK_TAB:
+            MoveFocus(GetKeyState(VK_SHIFT) < 0);
+            return true;
+        case VK_SPACE:
+            if (acting && !repeated) focus_->PerformClick();
+            return true;
+        case VK_RETURN:
+            // Without a focus the keyboard gave, Enter means nothing here; a
+            // check box or option is toggled by Space alone.
+            if (acting && !repeated && focus_->GetInterface(L"Button") &&
+                !focus_->GetInterface(L"Option")) {
+                focus_->PerformClick();
+            }
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -501,6 +572,9 @@ bool CPaintManagerUI::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam,
         case WM_LBUTTONDBLCLK: {
             CControlUI* over = InteractiveAt(point);
             tooltip_.Hide();
+            // A click takes the focus where it can, and the ring goes: the
+            // keys act again once the keyboard moved the focus.
+            ChangeFocus(over && over->IsFocusable() ? over : focus_, false);
             if (!over || !over->IsEnabled()) return false;
             SetHot(over, point);
             pushed_ = over;
@@ -548,6 +622,16 @@ bool CPaintManagerUI::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam,
             }
             return false;
         }
+        case WM_KEYDOWN:
+            return OnKeyDown(wParam, lParam);
+        case WM_SETFOCUS:
+            // Back to the system child that had the focus when the window
+            // was left.
+            if (auto* child = dynamic_cast<INativeChild*>(focus_)) {
+                if (child->NativeWindow() && focus_->IsFocusable())
+                    ::SetFocus(child->NativeWindow());
+            }
+            return false;
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORSTATIC:
             for (INativeChild* child : nativeChildren_) {
@@ -576,7 +660,7 @@ bool CPaintManagerUI::MessageHandler(UINT message, WPARAM wParam, LPARAM lParam,
                 // The control may have gone since the reader asked.
                 auto* control = reinterpret_cast<CControlUI*>(lParam);
                 if (AccessibleChildId(root_.get(), control) != CHILDID_SELF) {
-                    control->DoDefaultAction();
+                    control->PerformClick();
                 }
                 return true;
             }

@@ -40,6 +40,8 @@ struct WindowAttributes {
     DWORD defaultTextColor = 0xFF000000;
     DWORD bkColor = 0;
     std::wstring bkImage;
+    // The keyboard focus ring; the skin's accent colour.
+    DWORD focusColor = 0xFF0E70AA;
 };
 
 // Windows that host system child windows (edits, the browser) keep them in
@@ -137,10 +139,18 @@ public:
     void AddNativeChild(INativeChild* child);
     void RemoveNativeChild(INativeChild* child);
 
-    // The control with the keyboard focus, or nullptr.
+    // The control with the keyboard focus, or null. Only SetFocus and the
+    // kit's own key and mouse handling change it, all through one place that
+    // raises the "setfocus" notification (pSender the new control or null).
     CControlUI* GetFocus() const { return focus_; }
-    // Moves the focus (nullptr clears it) and tells screen readers.
+    // Gives the focus as the keyboard does: the ring shows and Enter presses.
     void SetFocus(CControlUI* control);
+    // Whether the focus was last moved by the keyboard (the ring shows).
+    bool IsFocusShown() const { return focus_ && focusShown_; }
+    // Tab (backward: Shift+Tab); also called by system children that get Tab.
+    void MoveFocus(bool backward);
+    // A system child took the system focus itself (a click into it).
+    void NativeChildFocused(CControlUI* control);
     // Tells screen readers (WinEvents) that a control's state, value or name
     // changed; a change to something not listed reorders the window's list.
     void RaiseAccessibleEvent(CControlUI* control, DWORD event);
@@ -164,6 +174,10 @@ private:
     void OnTimer(UINT_PTR kitId);
     void Paint();
     void SetHot(CControlUI* control, POINT point);
+    void ChangeFocus(CControlUI* control, bool shown);
+    bool OnKeyDown(WPARAM key, LPARAM flags);
+    void PaintFocusRing(HDC dc);
+    RECT FocusRingRect(CControlUI* control) const;
     CControlUI* InteractiveAt(POINT point) const;
     void SyncNativeChildren();
     void ClearFonts();
@@ -190,6 +204,7 @@ private:
     CControlUI* focus_ = nullptr;
     // Handed to screen readers on demand; cut loose when the window goes.
     ComPtr<AccessibleWindow> accessible_;
+    bool focusShown_ = false;
     bool layoutDirty_ = true;
     bool trackingMouse_ = false;
 };

@@ -21,6 +21,7 @@ public:
     void SetAttribute(const wchar_t* name, const wchar_t* value) override;
     void SetManager(CPaintManagerUI* manager, CControlUI* parent) override;
     bool IsInteractive() const override { return true; }
+    bool TakesKeyboardFocus() const override { return false; }
 
     // Not owned: it must outlive the control or be replaced first.
     void SetWebBrowserEventHandler(CWebBrowserEventHandler* handler);

@@ -97,8 +97,17 @@ LRESULT WindowImplBase::OnCreate() {
     shadow_.Create(window_, m_pm);
     ApplyRegion();
     m_pm.Relayout();
+    RemoveSizingFromSystemMenu();
     InitWindow();
     return 0;
+}
+
+void WindowImplBase::RemoveSizingFromSystemMenu() {
+    // The menu stays (move, minimise, close); only what would resize goes.
+    HMENU menu = GetSystemMenu(window_, FALSE);
+    if (!menu) return;
+    for (UINT command : {SC_SIZE, SC_MAXIMIZE})
+        DeleteMenu(menu, command, MF_BYCOMMAND);
 }
 
 void WindowImplBase::ApplyRegion() {
@@ -138,6 +147,9 @@ LRESULT WindowImplBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case WM_SYSCOMMAND:
             result = OnSysCommand(message, wParam, lParam, handled);
             if (handled) return result;
+            // The layout sizes every window exactly: neither the keyboard's
+            // Size command nor a maximise may change that, whatever the style.
+            if (IsSizingCommand(wParam)) return 0;
             break;
         default:
             break;
@@ -156,6 +168,17 @@ LRESULT WindowImplBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         case WM_NCHITTEST:
             return OnNcHitTest(lParam);
+        case WM_GETMINMAXINFO: {
+            // A maximise asked from outside (ShowWindow) keeps the window's
+            // own size.
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            RECT rect;
+            if (info && GetWindowRect(window_, &rect) && !IsIconic(window_)) {
+                info->ptMaxSize = POINT{rect.right - rect.left, rect.bottom - rect.top};
+                info->ptMaxPosition = POINT{rect.left, rect.top};
+            }
+            return 0;
+        }
         case WM_WINDOWPOSCHANGED:
             shadow_.Follow();
             break;

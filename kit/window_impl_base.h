@@ -14,6 +14,12 @@
 
 namespace tarn::kit {
 
+// System commands that would change a window's size.
+inline bool IsSizingCommand(WPARAM command) {
+    const WPARAM kind = command & 0xFFF0;
+    return kind == SC_SIZE || kind == SC_MAXIMIZE;
+}
+
 class WindowImplBase : public INotifyUI {
 public:
     WindowImplBase();
@@ -70,6 +76,7 @@ private:
     LRESULT OnCreate();
     LRESULT OnNcHitTest(LPARAM lParam);
     void ApplyRegion();
+    void RemoveSizingFromSystemMenu();
 
     HWND window_ = nullptr;
     ShadowWindow shadow_;

@@ -20,6 +20,21 @@ void CLoadingBox::SetInfo(const std::wstring& info) {
     if (info_) info_->SetText(info);
 }
 
+void CLoadingBox::Finish() {
+    finished_ = true;
+    Close(0);
+}
+
+LRESULT CLoadingBox::OnClose(UINT, WPARAM, LPARAM, bool& handled) {
+    handled = !finished_;
+    return 0;
+}
+
+LRESULT CLoadingBox::OnSysCommand(UINT, WPARAM wParam, LPARAM, bool& handled) {
+    handled = (wParam & 0xFFF0) == SC_CLOSE && !finished_;
+    return 0;
+}
+
 void CLoadingBox::InitWindow() {
     GiveAccessibleNames(m_pm);
     caption_ = m_pm.FindControl(L"txt_caption");

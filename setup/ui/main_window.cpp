@@ -199,7 +199,7 @@ void CWndMain::SwitchToInstalling() {
 }
 
 void CWndMain::HoldLoadingBox(CLoadingBox* box) {
-    if (loadingBox_ && loadingBox_ != box) loadingBox_->Close(0);
+    if (loadingBox_ && loadingBox_ != box) loadingBox_->Finish();
     loadingBox_ = box;
 }
 
@@ -421,7 +421,7 @@ LRESULT CWndMain::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         case WM_OLD_REMOVAL_DONE:
             refusedGenerations_ = static_cast<unsigned>(wParam);
-            if (loadingBox_) loadingBox_->Close(0);
+            if (loadingBox_) loadingBox_->Finish();
             loadingBox_ = nullptr;
             return 0;
         case WM_TIMER:

@@ -119,7 +119,7 @@ void CALLBACK Report(HWND, UINT, UINT_PTR timer, DWORD) {
 
 void CALLBACK CloseLoadingBox(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
-    if (g_loadingBox) g_loadingBox->Close(0);
+    if (g_loadingBox) g_loadingBox->Finish();
 }
 
 // Texts live here rather than on the command line, which Wine converts

@@ -7,6 +7,7 @@
 
 #include "kit/attribute_parse.h"
 #include "kit/builder.h"
+#include "kit/caption_area.h"
 #include "kit/gdi_handles.h"
 #include "kit/image_cache.h"
 #include "kit/layout.h"
@@ -153,6 +154,65 @@ TEST(SkinLayout, PageWindowsCarryTheirTextsHidden) {
                                 file.data(), static_cast<int>(file.size()))));
         // The whole file, read as UTF-8.
         EXPECT_EQ(view->GetText(), file);
+    }
+}
+
+// Each window drags by its caption area: the main window and the two boxes
+// by all of it, the page windows by the top 46 pixels, at every scale.
+TEST(SkinLayout, CaptionAreasAtTheThreeScales) {
+    ASSERT_FALSE(SkinZip().empty());
+    struct Case {
+        const wchar_t* file;
+        SIZE size;
+        int captionHeight;  // 0: the whole height
+        // A point inside (x, y) and below (x, y) the caption area, 100 % pixels.
+        POINT inside;
+    };
+    const Case cases[] = {{L"wnd_main_zh_CN.xml", {640, 400}, 0, {630, 390}},
+                          {L"messagebox_zh_CN.xml", {480, 178}, 0, {470, 170}},
+                          {L"loadingbox.xml", {480, 140}, 0, {470, 130}},
+                          {L"wnd_agreement_zh_CN.xml", {800, 480}, 46, {790, 45}},
+                          {L"wnd_privacy_zh_CN.xml", {800, 480}, 46, {790, 45}}};
+    for (int dpi : {96, 144, 192}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::PrintToString(std::wstring(c.file)) + " at " +
+                         std::to_string(dpi));
+            auto laid = LayOut(c.file, dpi);
+            ASSERT_NE(laid->manager.GetRoot(), nullptr);
+            RECT area = CaptionRect(laid->manager.Attributes().caption, laid->client, dpi);
+            const int height = c.captionHeight ? c.captionHeight : c.size.cy;
+            EXPECT_EQ(area.left, 0);
+            EXPECT_EQ(area.top, 0);
+            EXPECT_EQ(area.right, ScaleLength(c.size.cx, dpi));
+            EXPECT_EQ(area.bottom, ScaleLength(height, dpi));
+            POINT inside{ScaleLength(c.inside.x, dpi), ScaleLength(c.inside.y, dpi)};
+            EXPECT_TRUE(PtInRect(&area, inside));
+            POINT below{inside.x, ScaleLength(height, dpi)};
+            EXPECT_FALSE(PtInRect(&area, below));
+        }
+    }
+}
+
+TEST(SkinLayout, CaptionRightIsADistanceFromTheRightEdge) {
+    struct Case {
+        RECT caption;
+        SIZE client;
+        int dpi;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, -1}, {640, 400}, 96, {0, 0, 640, 400}},
+        {{0, 0, 0, 46}, {1600, 960}, 192, {0, 0, 1600, 92}},
+        {{10, 5, 20, 30}, {300, 150}, 144, {15, 7, 270, 45}},
+        // Read as a right edge, "0,0,640,-1" would leave a caption of no width.
+        {{0, 0, 640, -1}, {640, 400}, 96, {0, 0, 0, 400}},
+    };
+    for (const auto& c : cases) {
+        RECT area = CaptionRect(c.caption, c.client, c.dpi);
+        EXPECT_EQ(area.left, c.expected.left);
+        EXPECT_EQ(area.top, c.expected.top);
+        EXPECT_EQ(area.right, c.expected.right);
+        EXPECT_EQ(area.bottom, c.expected.bottom);
     }
 }
 
