@@ -427,7 +427,7 @@ struct DecodeSource {
     bool ended = false;
 };
 
-std::uint64_t ArchiveBytes(const std::vector<std::unique_ptr<DecodeSource>>& sources) {
+std::uint64_t ArchiveBytesRead(const std::vector<std::unique_ptr<DecodeSource>>& sources) {
     std::uint64_t sum = 0;
     for (const auto& source : sources)
         sum += source->archiveBytes;
@@ -443,7 +443,7 @@ ExtractError WritePiece(DecodeSource& source, DecodedPiece& piece,
     switch (piece.kind) {
         case DecodedPiece::Kind::Item:
             if (writer.active()) {
-                const ExtractError error = writer.Finish(ArchiveBytes(sources));
+                const ExtractError error = writer.Finish(ArchiveBytesRead(sources));
                 if (error != ExtractError::None) return error;
             }
             return writer.Begin(piece.item, piece.index);
@@ -457,7 +457,7 @@ ExtractError WritePiece(DecodeSource& source, DecodedPiece& piece,
             // An item is finished only once the decoder has moved past
             // it: its checksum is known to be right by then.
             if (piece.error != ExtractError::None) return piece.error;
-            if (writer.active()) return writer.Finish(ArchiveBytes(sources));
+            if (writer.active()) return writer.Finish(ArchiveBytesRead(sources));
             return ExtractError::None;
     }
     return ExtractError::None;
