@@ -198,14 +198,25 @@ out=$(install empty 'C:\Empty\')
 [ "$(result "$out")" = 0 ] || fail "empty payload: $out"
 [ "$(progress "$out")" = "0 5 10 15 100 " ] || fail "empty payload progress: $(progress "$out")"
 
-# 120 items: half a point each, 65 after the last.
+# 120 items: half a point each, 65 after the last; the window hears of each
+# whole percent once.
 out=$(install many 'C:\Many\')
 [ "$(result "$out")" = 0 ] || fail "120 items: $out"
-expected="0 5 $(for k in $(seq 1 120); do echo -n "$((5 + k / 2)) "; done)70 75 100 "
+expected="0 5 $(seq -s ' ' 6 65) 70 75 100 "
 [ "$(progress "$out")" = "$expected" ] || fail "120 items progress: $(progress "$out")"
 
-# Several blocks decoded at once: the same tree, one progress step per item,
-# and the manifest's files in archive order.
+# Progress the window is told of: whole percentages, each once and rising,
+# from the start to the extraction's end at 65 and on to 100.
+rising_progress() {
+    awk -v list="$1" 'BEGIN {
+        n = split(list, v, " ")
+        if (v[1] != 0 || v[2] != 5 || v[n - 3] != 65 || v[n] != 100) exit 1
+        for (i = 2; i <= n; i++) if (v[i] <= v[i - 1] || v[i] != int(v[i])) exit 1
+    }'
+}
+
+# Several blocks decoded at once: the same tree, progress in order, and the
+# manifest's files in archive order.
 out=$(install blocks 'C:\Blocks\')
 [ "$(result "$out")" = 0 ] || fail "blocks payload: $out"
 # (The installation adds files of its own beside the payload's.)
@@ -216,8 +227,7 @@ listed=$(7zz l -slt "$WORK/blocks.7z" |
 manifest_files() { tr -d '\r' <"$1" | sed -n 's/.*<File path="\([^"]*\)".*/\1/p'; }
 manifest=$(manifest_files "$C/Blocks/Uninstall.xml" | grep -Fx -f <(echo "$listed"))
 [ "$manifest" = "$listed" ] || fail "the manifest's files are not in archive order: $manifest"
-items=$(($(7zz l -slt "$WORK/blocks.7z" | grep -c '^Path = ') - 1))
-[ "$(progress "$out" | wc -w)" = $((items + 5)) ] || fail "blocks progress: $(progress "$out")"
+rising_progress "$(progress "$out")" || fail "blocks progress: $(progress "$out")"
 
 # The sample product over an earlier installation of it.
 target="$C/Program Files/TarnTools9"
@@ -226,10 +236,7 @@ echo "kept" >"$target/user-notes.txt"
 echo "stale" >"$target/setting.cfg"
 out=$(install sample 'C:\Program Files\TarnTools9\')
 [ "$(result "$out")" = 0 ] || fail "sample payload: $out"
-items=$(7zz l -slt "$WORK/sample.7z" | grep -c '^Path = ' || true)
-items=$((items - 1))
-[ "$(progress "$out" | wc -w)" = $((items + 5)) ] || fail "one progress message per item expected"
-[[ "$(progress "$out")" == "0 5 "*" 65 70 75 100 " ]] || fail "sample progress: $(progress "$out")"
+rising_progress "$(progress "$out")" || fail "sample progress: $(progress "$out")"
 cmp -s "$target/setting.cfg" "$TARN_BUILD_DIR/sample-product/setting.cfg" ||
     fail "an existing file was not replaced"
 [ "$(cat "$target/user-notes.txt")" = kept ] || fail "a file outside the payload was touched"

@@ -91,7 +91,8 @@ VARIANT Child(long id) {
     return v;
 }
 
-std::string Text(HRESULT (IAccessible::*get)(VARIANT, BSTR*), IAccessible* object, long id) {
+std::string Text(HRESULT (STDMETHODCALLTYPE IAccessible::*get)(VARIANT, BSTR*), IAccessible* object,
+                 long id) {
     BSTR text = nullptr;
     (object->*get)(Child(id), &text);
     tarn::UniqueBstr owned(text);
