@@ -144,8 +144,9 @@ for dpi in 96 144 192; do
     done
 
     # The loading box, told to finish after 90 s (the probes are slow on a
-    # loaded machine): nothing closes it before.
-    start_driver loading "$TESTS_DIR/box_driver.exe" loading 90000
+    # loaded machine) or once the checks are done: nothing closes it before.
+    finish=$E2E_DIR/finish-loading-$dpi
+    start_driver loading "$TESTS_DIR/box_driver.exe" loading 90000 "$(winpath "$finish")"
     wait_window loadingbox
     expect_drag loadingbox $((WL + $(scale 240))) $((WT + $(scale 100))) "60 40" "loading box"
     no_resize loadingbox
@@ -163,6 +164,7 @@ for dpi in 96 144 192; do
     [ -n "$(windows loadingbox)" ] || fail "the loading box closed before its wait was over at $dpi"
     grep -q '^closed=' "$DRIVER_OUT" && fail "the loading box ended early at $dpi"
     echo "loading box at $dpi: still open after Alt+F4, the menu's Close, WM_CLOSE and SC_CLOSE"
+    touch "$finish"
     wait "$DRIVER_PID" || true
     grep -qx 'closed=0' "$DRIVER_OUT" || fail "loading box at $dpi: $(cat "$DRIVER_OUT")"
 done

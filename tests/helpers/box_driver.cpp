@@ -12,7 +12,8 @@
 // Usage:
 //   box_driver message warning|question|half|error
 //   box_driver option
-//   box_driver loading CLOSE_AFTER_MS
+//   box_driver loading CLOSE_AFTER_MS [FINISH_FILE]
+//     (the wait is also over as soon as FINISH_FILE exists)
 //   box_driver agreement | privacy
 // The message presets are below. The skin is read from
 // %TARN_BUILD_DIR%/payload/skin.zip (a Linux path, reached through Z:).
@@ -122,6 +123,14 @@ void CALLBACK CloseLoadingBox(HWND, UINT, UINT_PTR timer, DWORD) {
     if (g_loadingBox) g_loadingBox->Finish();
 }
 
+std::wstring g_finishFile;
+
+void CALLBACK LookForFinishFile(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (GetFileAttributesW(g_finishFile.c_str()) == INVALID_FILE_ATTRIBUTES) return;
+    KillTimer(nullptr, timer);
+    if (g_loadingBox) g_loadingBox->Finish();
+}
+
 // Texts live here rather than on the command line, which Wine converts
 // through the Linux locale.
 struct MessagePreset {
@@ -204,7 +213,7 @@ int wmain(int argc, wchar_t** argv) {
                                      L"发现旧版本的鹰隼助理，请选择如何处理旧版本的用户数据。",
                                      L"提示", L"确定", L"删除旧版本的用户数据");
         Say("answer=" + std::to_string(result));
-    } else if (mode == L"loading" && argc == 3) {
+    } else if (mode == L"loading" && (argc == 3 || argc == 4)) {
         g_windowClass = L"loadingbox";
         g_names = {L"txt_caption", L"txt_info", L"ring_loading", L"btn_close"};
         auto* box = new tarn::CLoadingBox;
@@ -218,6 +227,10 @@ int wmain(int argc, wchar_t** argv) {
         box->CenterWindow();
         SetTimer(nullptr, 0, static_cast<UINT>(std::wcstoul(argv[2], nullptr, 10)),
                  CloseLoadingBox);
+        if (argc == 4) {
+            g_finishFile = argv[3];
+            SetTimer(nullptr, 0, 100, LookForFinishFile);
+        }
         UINT code = box->ShowModal();
         g_loadingBox = nullptr;
         delete box;
