@@ -1,10 +1,11 @@
-# The window never keeps a caller waiting while a large payload installs:
-# thousands of small files (each one an item with its own progress step)
-# and some large ones, installed interactively by the real installer, while
-# a probe sends the main window WM_NULL every 10 ms and times each answer.
-# One wait over 50 ms fails the test. The idle window is probed first for
-# the same figures: when it already answers late the machine itself is too
-# loaded to judge the installer, and the failure says so.
+# What scripts/bench-stall runs: the window never keeps a caller waiting
+# while a large payload installs. Thousands of small files (each one an item
+# with its own progress step) and some large ones are installed
+# interactively by the real installer, while a probe sends the main window
+# WM_NULL every 10 ms and times each answer; one wait over 50 ms is a
+# failure. The idle window is probed first for the same figures: when it
+# already answers late the machine itself is too loaded to judge the
+# installer, and the failure says so.
 source "$(dirname "$0")/lib.sh"
 e2e_private_network
 e2e_display 160
