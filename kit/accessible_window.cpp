@@ -5,6 +5,7 @@
 
 #include "kit/accessible_roles.h"
 #include "kit/control.h"
+#include "kit/oleacc_functions.h"
 #include "kit/paint_manager.h"
 #include "kit/progress.h"
 
@@ -130,8 +131,10 @@ HRESULT AccessibleWindow::get_accParent(IDispatch** parent) {
     if (!parent) return E_POINTER;
     *parent = nullptr;
     if (!manager_ || !manager_->GetPaintWindow()) return CO_E_OBJNOTCONNECTED;
-    return CreateStdAccessibleObject(manager_->GetPaintWindow(), OBJID_WINDOW, IID_IDispatch,
-                                     reinterpret_cast<void**>(parent));
+    const auto create = Oleacc().createStdAccessibleObject;
+    if (!create) return E_FAIL;
+    return create(manager_->GetPaintWindow(), OBJID_WINDOW, IID_IDispatch,
+                  reinterpret_cast<void**>(parent));
 }
 
 HRESULT AccessibleWindow::get_accChildCount(LONG* count) {

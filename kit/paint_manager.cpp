@@ -8,6 +8,7 @@
 #include "kit/focus_order.h"
 #include "kit/image_cache.h"
 #include "kit/layout.h"
+#include "kit/oleacc_functions.h"
 #include "kit/option.h"
 #include "kit/render.h"
 #include "kit/resource_zip.h"
@@ -354,7 +355,9 @@ void CPaintManagerUI::RaiseAccessibleEvent(CControlUI* control, DWORD event) {
 
 LRESULT CPaintManagerUI::AnswerGetObject(WPARAM wParam) {
     if (!accessible_) *accessible_.put() = new AccessibleWindow(this);
-    return LresultFromObject(kIidAccessible, wParam, accessible_.get());
+    const auto answer = Oleacc().lresultFromObject;
+    if (!answer) return 0;
+    return answer(kIidAccessible, wParam, accessible_.get());
 }
 
 void CPaintManagerUI::ReleaseAccessible() {
