@@ -77,9 +77,9 @@ std::string StateWords(long state) {
     return words.empty() ? "-" : words;
 }
 
-HWND FindTarget(const wchar_t* spec) {
-    if (std::wcsncmp(spec, L"class:", 6) == 0) return FindWindowW(spec + 6, nullptr);
-    if (std::wcsncmp(spec, L"title:", 6) == 0) return FindWindowW(nullptr, spec + 6);
+HWND FindTarget(const wchar_t* target) {
+    if (std::wcsncmp(target, L"class:", 6) == 0) return FindWindowW(target + 6, nullptr);
+    if (std::wcsncmp(target, L"title:", 6) == 0) return FindWindowW(nullptr, target + 6);
     return nullptr;
 }
 
