@@ -23,6 +23,8 @@ constexpr UINT_PTR kBannerTimerId = 2023;
 constexpr UINT kBannerTimerMs = 3000;
 constexpr UINT_PTR kFadeTimerId = 2024;
 constexpr UINT kFadeTimerMs = 1;
+// Once, when the window first has nothing else to do.
+constexpr UINT_PTR kPreloadTimerId = 2025;
 constexpr UINT_PTR kLoadingRingTimerId = 100;
 constexpr UINT kLoadingRingTimerMs = 50;
 

@@ -172,6 +172,8 @@ void CWndMain::InitWindow() {
     installPath_->SetText(config.installDir);
     dataPath_->SetText(config.userDataDir);
     pages_->SelectItem(kPageBeforeInstall);
+    // A timer comes only once the queue is empty, so after the first paint.
+    if (!config.silent) ::SetTimer(GetHWND(), kPreloadTimerId, 0, nullptr);
 
     if (config.silent) RunStartChecks(*this);
 }
@@ -324,6 +326,15 @@ FinishPlan CWndMain::FinishInstallation(int result) {
     return plan;
 }
 
+// Decoding a page-sized picture takes tens of milliseconds; done while the
+// user reads the first page, the banners and the finished page then switch
+// in without keeping the window from answering during the installation.
+void CWndMain::PreloadLaterImages() {
+    for (int index = 1; index <= kBannerCount; ++index)
+        m_pm.GetImage(BannerFile(index));
+    m_pm.GetImage(L"bg_finished.png");
+}
+
 void CWndMain::AskToCancel() {
     askingToCancel_ = true;
     const std::wstring cancel = LookupText(L"BTN_CANCEL_INST");
@@ -429,6 +440,9 @@ LRESULT CWndMain::HandleCustomMessage(UINT message, WPARAM wParam, LPARAM lParam
                 OnBannerTick();
             } else if (wParam == kFadeTimerId) {
                 OnFadeTick();
+            } else if (wParam == kPreloadTimerId) {
+                ::KillTimer(GetHWND(), kPreloadTimerId);
+                PreloadLaterImages();
             }
             return 0;
         case WM_DPICHANGED:

@@ -97,6 +97,7 @@ private:
     FinishPlan FinishInstallation(int result);
     void OnBannerTick();
     void OnFadeTick();
+    void PreloadLaterImages();
     void OnDpiChanged(WPARAM wParam, LPARAM lParam);
     void CreateDesktopShortcutNow();
     void CloseAndQuit();

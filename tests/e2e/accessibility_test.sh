@@ -7,7 +7,7 @@
 # closed, and a whole installation done by default actions alone.
 source "$(dirname "$0")/lib.sh"
 e2e_private_network
-e2e_display 130 1600x1100
+e2e_display 1600x1100
 e2e_start
 source "$(dirname "$0")/installer_lib.sh"
 

@@ -6,18 +6,9 @@
 # $TARN_BUILD_DIR/screenshots/boxes for a look.
 source "$(dirname "$0")/lib.sh"
 
-display=70
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
-    display=$((display + 1))
-done
 # Large enough for the 800 x 480 page window at 200 %.
-Xvfb ":$display" -screen 0 2000x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=":$display"
-for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
+xvfb_start 2000x1200
+xvfb=$XVFB_PID
 # The drop shadows are layered windows: black without a compositor.
 xcompmgr >/dev/null 2>&1 &
 compositor=$!

@@ -4,19 +4,9 @@
 # is creation, placement, showing and hiding, and a clean release.
 source "$(dirname "$0")/lib.sh"
 
-# A display of our own, on the first free number from 70.
-display=70
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
-    display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+xvfb_start
+xvfb=$XVFB_PID
 trap 'kill "$xvfb" 2>/dev/null || true; e2e_stop' EXIT
-export DISPLAY=":$display"
-for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
 e2e_start
 trap 'kill "$xvfb" 2>/dev/null || true; e2e_stop' EXIT
 

@@ -12,7 +12,7 @@ boxes_end() {
     for mount in "${MOUNTS[@]}"; do umount "$mount" 2>/dev/null || umount -l "$mount" || true; done
     e2e_end
 }
-e2e_display 87
+e2e_display
 e2e_start
 trap boxes_end EXIT
 source "$(dirname "$0")/installer_lib.sh"

@@ -11,7 +11,7 @@
 # keep the process.
 source "$(dirname "$0")/lib.sh"
 e2e_private_network
-e2e_display 97
+e2e_display
 e2e_start
 source "$(dirname "$0")/installer_lib.sh"
 use_dpi 96

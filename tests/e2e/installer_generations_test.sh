@@ -5,7 +5,7 @@
 # removes nothing (outcome 2).
 source "$(dirname "$0")/lib.sh"
 e2e_private_network
-e2e_display 90
+e2e_display
 e2e_start
 source "$(dirname "$0")/installer_lib.sh"
 use_dpi 96

@@ -4,7 +4,7 @@
 # product and leaves the desktop shortcut (0).
 source "$(dirname "$0")/lib.sh"
 e2e_private_network
-e2e_display 81
+e2e_display
 e2e_start
 source "$(dirname "$0")/installer_lib.sh"
 use_dpi 96

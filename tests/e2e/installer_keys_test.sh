@@ -6,7 +6,7 @@
 # the installation started, and the product started from the finished page.
 source "$(dirname "$0")/lib.sh"
 e2e_private_network
-e2e_display 121 2000x1200
+e2e_display 2000x1200
 e2e_start
 source "$(dirname "$0")/installer_lib.sh"
 

@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_private_network
 # Room for the agreement window at 200 % (1600 x 960).
-e2e_display 240 1700x1100
+e2e_display 1700x1100
 e2e_start
 source "$(dirname "$0")/installer_lib.sh"
 log_peer_start "$E2E_DIR/peer"

@@ -5,7 +5,7 @@
 # nothing were registered, and ends nothing in the planted folder.
 source "$(dirname "$0")/lib.sh"
 e2e_private_network
-e2e_display 86
+e2e_display
 e2e_start
 source "$(dirname "$0")/installer_lib.sh"
 use_dpi 96

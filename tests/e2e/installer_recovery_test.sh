@@ -4,7 +4,7 @@
 # else, so the earlier version's files are back as they were.
 source "$(dirname "$0")/lib.sh"
 e2e_private_network
-e2e_display 96
+e2e_display
 e2e_start
 source "$(dirname "$0")/installer_lib.sh"
 

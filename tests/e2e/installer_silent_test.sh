@@ -13,7 +13,7 @@ silent_end() {
 }
 # Windows always has a desktop; under Wine without a display the hidden main
 # window does not live until the installation ends.
-e2e_display 93
+e2e_display
 e2e_start
 trap silent_end EXIT
 

@@ -8,7 +8,7 @@
 # installer, and the failure says so.
 source "$(dirname "$0")/lib.sh"
 e2e_private_network
-e2e_display 160
+e2e_display
 e2e_start
 source "$(dirname "$0")/installer_lib.sh"
 use_dpi 96

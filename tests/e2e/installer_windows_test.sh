@@ -6,7 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 e2e_private_network
 # Room for the main window with its options at 200 %.
-e2e_display 84 1600x1100
+e2e_display 1600x1100
 e2e_start
 source "$(dirname "$0")/installer_lib.sh"
 log_peer_start "$E2E_DIR/peer"

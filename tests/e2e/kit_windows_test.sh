@@ -13,19 +13,8 @@ mkdir -p "$SHOTS" "$WORK"
 [ -f "$SKIN_ZIP" ] || fail "no skin zip at $SKIN_ZIP"
 
 # A display of our own, with a compositor so that per-pixel alpha shows.
-display=
-for n in $(seq 70 130); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-        display=$n
-        break
-    fi
-done
-[ -n "$display" ] || fail "no free X display number"
-Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=:$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+xvfb_start 1600x1000
+xvfb_pid=$XVFB_PID
 xcompmgr >/dev/null 2>&1 &
 compositor_pid=$!
 kit_stop() {

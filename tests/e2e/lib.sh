@@ -1,6 +1,9 @@
 # Shared steps of the end-to-end tests: each test runs in its own copy of the
 # template Wine prefix, with its own wineserver, removed when it ends.
-set -euo pipefail
+set -eEuo pipefail
+# A command that ends a test through errexit names itself: without this the
+# test fails without a word of why.
+trap 'echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: \"$BASH_COMMAND\" exited $?" >&2' ERR
 source "$TARN_SOURCE_DIR/scripts/env.sh"
 
 TESTS_DIR=$TARN_BUILD_DIR/tests
@@ -70,25 +73,36 @@ exit_of() {
     echo "${BASH_REMATCH[1]}"
 }
 
-# e2e_display BASE [WIDTHxHEIGHT]: an Xvfb display of this test's own (1280 by
-# 800 unless given), the first free number from BASE, with a compositor so
-# that layered windows show their alpha.
+# xvfb_start [WIDTHxHEIGHT]: an Xvfb display of this test's own (1280 by 800
+# unless given), ready when this returns; sets DISPLAY and XVFB_PID. The
+# server claims the number itself (-displayfd), as a check of the lock files
+# from here would let two tests started together pick the same display, and
+# the one ending first would take the other's windows with it.
+xvfb_start() {
+    local out number=
+    out=$(mktemp /tmp/tarn-xvfb.XXXXXX)
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x800}x24" -nolisten tcp 3>"$out" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 300); do
+        # Only a whole line is the number.
+        if read -r number <"$out" && [[ $number =~ ^[0-9]+$ ]]; then break; fi
+        number=
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    rm -f "$out"
+    [[ $number =~ ^[0-9]+$ ]] || fail "Xvfb did not start"
+    export DISPLAY=":$number"
+}
+
+# e2e_display [WIDTHxHEIGHT]: xvfb_start, with a compositor so that layered
+# windows show their alpha.
 # Call it before e2e_start: Wine's desktop process takes the display it is
 # started with. Both end with the test.
 E2E_PIDS=()
 e2e_display() {
-    local display=$1
-    while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
-        display=$((display + 1))
-    done
-    Xvfb ":$display" -screen 0 "${2:-1280x800}x24" -nolisten tcp >/dev/null 2>&1 &
-    E2E_PIDS+=($!)
-    export DISPLAY=":$display"
-    for _ in $(seq 50); do
-        xdpyinfo >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
+    xvfb_start "${1:-}"
+    E2E_PIDS+=("$XVFB_PID")
     xcompmgr >/dev/null 2>&1 &
     E2E_PIDS+=($!)
     trap e2e_end EXIT

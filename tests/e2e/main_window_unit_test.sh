@@ -1,7 +1,7 @@
 # The main window's unit tests skip without a display; here, on Xvfb, they
 # must really run.
 source "$(dirname "$0")/lib.sh"
-e2e_display 95
+e2e_display
 e2e_start
 
 out=$(WIN_TIMEOUT=120 win "$TESTS_DIR/tarn_unit_tests.exe" --gtest_filter='MainWindow.*' 2>&1 |

@@ -7,7 +7,7 @@
 # its wait is over; the keyboard's Size command and a maximise change no
 # window's size. Also runs the kit's keyboard window tests on the display.
 source "$(dirname "$0")/lib.sh"
-e2e_display 120 2400x1400
+e2e_display 2400x1400
 e2e_start
 source "$(dirname "$0")/installer_lib.sh"
 export TARN_BUILD_DIR
