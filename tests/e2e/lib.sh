@@ -1,9 +1,9 @@
 # Shared steps of the end-to-end tests: each test runs in its own copy of the
 # template Wine prefix, with its own wineserver, removed when it ends.
 set -eEuo pipefail
-# A command that ends a test through errexit names itself: without this the
-# test fails without a word of why.
-trap 'echo "FAIL: ${BASH_SOURCE[0]##*/} line $LINENO: \"$BASH_COMMAND\" exited $?" >&2' ERR
+# A command that ends a test (or a background part of it) through errexit
+# names itself: without this the test fails without a word of why.
+trap 'echo "errexit: ${BASH_SOURCE[0]##*/} line $LINENO: \"$BASH_COMMAND\" exited $?" >&2' ERR
 source "$TARN_SOURCE_DIR/scripts/env.sh"
 
 TESTS_DIR=$TARN_BUILD_DIR/tests
