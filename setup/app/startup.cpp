@@ -58,8 +58,14 @@ std::optional<int> ResultWithoutWindow() {
 void RunMainWindow() {
     CWndMain window;
     const std::wstring title = WindowTitle(Config().displayName);
+    // A silent run never shows its window, not even for a moment: run by a
+    // deployment tool on someone's desktop, a window flashing up and away is
+    // a fault. Under Wine without a window manager, hiding a shown window
+    // also waits two seconds for the X server.
+    const bool silent = Config().silent;
+    const DWORD visible = silent ? 0 : WS_VISIBLE;
     if (!window.Create(nullptr, title.c_str(),
-                       WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
+                       visible | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX,
                        WS_EX_APPWINDOW | WS_EX_STATICEDGE, 0, 0, 640, 400)) {
         // No window, no success: only an installation that really ran may
         // end this run with 0.
@@ -68,10 +74,10 @@ void RunMainWindow() {
         exitCode = ExitCodeWithoutWindow(started, result, exitCode);
         return;
     }
-    window.ShowWindow(true, true);
+    if (!silent) window.ShowWindow(true, true);
     window.GetPaintManager().SetDPI(SnapDpi(kit::CPaintManagerUI::GetPrimaryMonitorDPI()));
     window.CenterWindow();
-    window.ShowWindow(!Config().silent, true);
+    if (!silent) window.ShowWindow(true, true);
     kit::CPaintManagerUI::MessageLoop();
 }
 

@@ -62,10 +62,19 @@ for _ in $(seq 50); do
     sleep 0.2
 done
 
-# A fresh machine: installed, registered, linked, reported.
+# A fresh machine: installed, registered, linked, reported, and no window
+# ever shown: the X server is asked for the installer's window all along.
+SHOWN=$E2E_DIR/shown
+(while :; do
+    xdotool search --onlyvisible --name "${NAME}安装程序" >>"$SHOWN" 2>/dev/null || true
+    sleep 0.05
+done) &
+watcher=$!
 start=$(date +%s)
 code=$(silent)
+kill "$watcher"
 [ "$code" = 0 ] || fail "fresh silent run: $code"
+[ ! -s "$SHOWN" ] || fail "the silent run showed its window: $(sort -u "$SHOWN")"
 for _ in $(seq 50); do grep -q '^exit=' "$E2E_DIR/airplay.out" && break; sleep 0.2; done
 grep -q '^exit=-1 ' "$E2E_DIR/airplay.out" ||
     fail "the running program was not ended: $(cat "$E2E_DIR/airplay.out")"
