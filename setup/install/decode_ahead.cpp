@@ -12,9 +12,15 @@ namespace {
 constexpr std::size_t kPieceBytes = 1u << 20;
 // Headers weigh little, but thousands of empty items still wait in line.
 constexpr std::size_t kMaxQueuedPieces = 4096;
-// Buffers worth keeping for reuse, and how many of them.
+// Buffers worth keeping for reuse, all of one piece's size so that any
+// spare one fits. As many are kept as the queue can hold: under Wine a
+// large block freed goes back to the system, and the next one costs a
+// mapping and a page fault per page as the decoded bytes land. Keeping
+// them costs no more memory than a full queue does.
 constexpr std::size_t kReusedCapacity = 256u << 10;
-constexpr std::size_t kMaxSpareBuffers = 4;
+std::size_t SpareBuffersFor(std::size_t maxQueuedBytes) {
+    return maxQueuedBytes / kPieceBytes + 2;
+}
 
 }  // namespace
 
@@ -101,7 +107,7 @@ bool DecodeAhead::TryNext(DecodedPiece& piece) {
 DecodedPiece DecodeAhead::Take(std::unique_lock<std::mutex>& lock) {
     DecodedPiece piece = std::move(queue_.front());
     queue_.pop_front();
-    queuedBytes_ -= piece.bytes.size();
+    queuedBytes_ -= piece.bytes.capacity();
     const bool wake = decoderWaits_;
     lock.unlock();
     if (wake) spaceFree_.notify_one();
@@ -109,21 +115,19 @@ DecodedPiece DecodeAhead::Take(std::unique_lock<std::mutex>& lock) {
 }
 
 void DecodeAhead::Recycle(std::vector<char>&& buffer) {
-    if (buffer.capacity() < kReusedCapacity) return;
+    if (buffer.capacity() != kPieceBytes) return;
     buffer.clear();
     std::lock_guard<std::mutex> lock(mutex_);
-    if (spare_.size() < kMaxSpareBuffers) spare_.push_back(std::move(buffer));
+    if (spare_.size() < SpareBuffersFor(maxQueuedBytes_)) spare_.push_back(std::move(buffer));
 }
 
 std::vector<char> DecodeAhead::TakeBuffer(std::size_t capacity) {
-    if (capacity >= kReusedCapacity) {
+    if (capacity >= kReusedCapacity && capacity <= kPieceBytes) {
+        capacity = kPieceBytes;
         std::lock_guard<std::mutex> lock(mutex_);
-        auto fits = std::find_if(spare_.begin(), spare_.end(), [capacity](const auto& buffer) {
-            return buffer.capacity() >= capacity;
-        });
-        if (fits != spare_.end()) {
-            std::vector<char> buffer = std::move(*fits);
-            spare_.erase(fits);
+        if (!spare_.empty()) {
+            std::vector<char> buffer = std::move(spare_.back());
+            spare_.pop_back();
             return buffer;
         }
     }
@@ -135,7 +139,8 @@ std::vector<char> DecodeAhead::TakeBuffer(std::size_t capacity) {
 bool DecodeAhead::Push(DecodedPiece&& piece) {
     piece.archiveBytes = archive_.BytesRead();
     std::unique_lock<std::mutex> lock(mutex_);
-    const std::size_t bytes = piece.bytes.size();
+    // Counted by the memory the buffer holds, not by the bytes in it.
+    const std::size_t bytes = piece.bytes.capacity();
     while (!stop_ && !queue_.empty() &&
            (queuedBytes_ + bytes > maxQueuedBytes_ || queue_.size() >= kMaxQueuedPieces)) {
         decoderWaits_ = true;

@@ -7,6 +7,7 @@
 
 #include "install/decode_ahead.h"
 #include "install/decode_plan.h"
+#include "install/dictionary_pool.h"
 #include "install/extraction_rules.h"
 #include "install/folder_tree.h"
 #include "install/install_transaction.h"
@@ -586,6 +587,10 @@ int SevenZipExtractor::Extract(const std::wstring& folder, ProgressCallback& lis
     error = WriteItems(sources, signal, events);
     for (auto& source : sources)
         source->decoder.Stop();
+    sources.clear();
+    archives.clear();
+    // The dictionaries kept between blocks are no use once all are decoded.
+    LzmaDictionaries().ReleaseKept();
     if (error == ExtractError::None) listener.OnArchiveDone(path_);
     return static_cast<int>(error);
 }

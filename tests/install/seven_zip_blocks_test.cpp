@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 #include "install/decode_plan.h"
+#include "install/dictionary_pool.h"
 #include "install/seven_zip.h"
 #include "install/seven_zip_layout.h"
 #include "support/extract_fixtures.h"
@@ -118,10 +120,19 @@ TEST(SevenZipBlocks, DecodesOnOneThreadWhereOnlyOneDictionaryFits) {
     // extraction's own memory, two do not.
     ScratchFolder scratch;
     RecordingListener listener;
+    const std::size_t reusedBefore = LzmaDictionaries().reused();
     ASSERT_EQ(
         Extract(L"blocks.7z", scratch / L"product", listener, kDecodeOverheadBytes + (8u << 20)),
         0);
     ExpectTreeAndOrder(scratch / L"product", listener);
+    // Each block after the first decoded into the dictionary of the one
+    // before, and none is kept once the extraction is over.
+    std::set<std::int32_t> blocks;
+    for (const ListedItem& item : BlocksListing()) {
+        if (item.block >= 0) blocks.insert(item.block);
+    }
+    EXPECT_EQ(LzmaDictionaries().reused() - reusedBefore, blocks.size() - 1);
+    EXPECT_EQ(LzmaDictionaries().kept(), 0u);
 }
 
 TEST(SevenZipBlocks, ADictionaryThatCannotBeHadFailsBeforeAnythingIsWritten) {
