@@ -81,6 +81,11 @@ void DecodeAhead::Stop() {
     if (thread_.joinable()) thread_.join();
 }
 
+bool DecodeAhead::Decoding() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return running_;
+}
+
 DecodedPiece DecodeAhead::Next() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (queue_.empty() && running_) {
@@ -137,7 +142,11 @@ std::vector<char> DecodeAhead::TakeBuffer(std::size_t capacity) {
 }
 
 bool DecodeAhead::Push(DecodedPiece&& piece) {
-    piece.archiveBytes = archive_.BytesRead();
+    return Push(std::move(piece), archive_.BytesRead());
+}
+
+bool DecodeAhead::Push(DecodedPiece&& piece, std::uint64_t archiveBytes) {
+    piece.archiveBytes = archiveBytes;
     std::unique_lock<std::mutex> lock(mutex_);
     // Counted by the memory the buffer holds, not by the bytes in it.
     const std::size_t bytes = piece.bytes.capacity();
@@ -219,10 +228,14 @@ void DecodeAhead::Run() {
             if (error != ExtractError::None) break;
         }
     }
+    // The reader's decoder goes before the end is told, so that the next
+    // block's thread finds its dictionary free.
+    const std::uint64_t archiveBytes = archive_.BytesRead();
+    archive_.Close();
     if (error != ExtractError::Stopped) {
         DecodedPiece end;
         end.error = error;
-        Push(std::move(end));
+        Push(std::move(end), archiveBytes);
     }
     {
         std::lock_guard<std::mutex> lock(mutex_);

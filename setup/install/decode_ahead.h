@@ -74,6 +74,9 @@ public:
     void Recycle(std::vector<char>&& buffer);
     // Asks the thread to end and waits until it has.
     void Stop();
+    // Whether the thread is still at work: once it is not, the reader is
+    // closed and its dictionary freed, though pieces may still wait.
+    [[nodiscard]] bool Decoding();
 
 private:
     void Run();
@@ -82,6 +85,7 @@ private:
     ExtractError QueueData(std::uint64_t size);
     // False when the extraction is being stopped.
     bool Push(DecodedPiece&& piece);
+    bool Push(DecodedPiece&& piece, std::uint64_t archiveBytes);
     bool PushData(std::vector<char>& bytes, std::uint64_t offset);
     std::vector<char> TakeBuffer(std::size_t capacity);
 

@@ -47,10 +47,8 @@ DecodePlan PlanDecoding(const ArchiveLayout& layout, std::size_t itemCount, unsi
         }
     }
     std::vector<std::uint64_t> dictionaries;
-    std::uint64_t total = 0;
     for (std::size_t block : used) {
         dictionaries.push_back(layout.blocks[block].dictionaryBytes);
-        total = SaturatingSum(total, layout.blocks[block].unpackBytes);
     }
     const std::uint64_t largest =
         dictionaries.empty() ? 0 : *std::max_element(dictionaries.begin(), dictionaries.end());
@@ -68,28 +66,16 @@ DecodePlan PlanDecoding(const ArchiveLayout& layout, std::size_t itemCount, unsi
     }
     if (threads <= 1) return OneThread(itemCount, largest, limit);
 
-    // Consecutive blocks of about equal unpacked size per thread.
-    std::vector<std::size_t> starts{0};
-    std::uint64_t before = 0;
-    for (std::size_t i = 0; i < used.size(); ++i) {
-        const double share = static_cast<double>(total) * static_cast<double>(starts.size()) /
-                             static_cast<double>(threads);
-        if (starts.size() < threads && i > starts.back() && static_cast<double>(before) >= share) {
-            starts.push_back(i);
-        }
-        before = SaturatingSum(before, layout.blocks[used[i]].unpackBytes);
-    }
     DecodePlan plan;
-    for (std::size_t g = 0; g < starts.size(); ++g) {
-        const std::size_t endBlock = g + 1 < starts.size() ? starts[g + 1] : used.size();
-        const std::size_t first = g == 0 ? 0 : firstItems[starts[g]];
-        const std::size_t end = g + 1 < starts.size() ? firstItems[starts[g + 1]] : itemCount;
+    plan.threads = threads;
+    for (std::size_t b = 0; b < used.size(); ++b) {
+        const std::size_t first = b == 0 ? 0 : firstItems[b];
+        const std::size_t end = b + 1 < used.size() ? firstItems[b + 1] : itemCount;
         plan.ranges.push_back({first, end});
-        // A thread holds one block's decoder at a time.
-        plan.dictionaryBytes = SaturatingSum(
-            plan.dictionaryBytes,
-            *std::max_element(dictionaries.begin() + starts[g], dictionaries.begin() + endBlock));
     }
+    // Any of the blocks may be decoded side by side.
+    for (std::size_t i = 0; i < threads; ++i)
+        plan.dictionaryBytes = SaturatingSum(plan.dictionaryBytes, sorted[i]);
     plan.fits = true;
     return plan;
 }

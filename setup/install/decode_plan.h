@@ -31,15 +31,21 @@ struct ItemRange {
 struct DecodePlan {
     // False when even one decoder would not fit the memory limit.
     bool fits = true;
-    std::vector<ItemRange> ranges;      // one per thread, in archive order
+    // In archive order: one per solid block, each decoded by whichever
+    // thread is free next, or one for all items when a single thread
+    // decodes.
+    std::vector<ItemRange> ranges;
+    std::size_t threads = 1;            // decoding at once
     std::uint64_t dictionaryBytes = 0;  // held by all threads together at most
 };
 
-// Splits the items of layout (itemCount of them) over at most cores
-// threads (and kMaxDecoders), each taking whole consecutive blocks of about
-// equal unpacked size, with fewer threads where their dictionaries and the
+// Decodes the items of layout (itemCount of them) on at most cores threads
+// (and kMaxDecoders), with fewer threads where their dictionaries and the
 // overhead would pass memoryLimit (itself capped at kDecodeMemoryCap). An
 // unknown layout (no blocks, or a count that differs) gets one thread.
+// Blocks are handed out one at a time rather than shared out beforehand:
+// how long a block takes to decode depends on its content more than on its
+// size, so a thread that finishes early takes the next block.
 [[nodiscard]] DecodePlan PlanDecoding(const ArchiveLayout& layout, std::size_t itemCount,
                                       unsigned cores, std::uint64_t memoryLimit);
 

@@ -134,6 +134,9 @@ public:
     [[nodiscard]] ExtractError ReadBlock(ArchiveBlock& block);
     // Bytes of the archive file read so far.
     [[nodiscard]] std::uint64_t BytesRead() const { return bytesRead_; }
+    // Ends the reading and frees the decoder's memory at once; Open starts
+    // again.
+    void Close() { reader_.reset(); }
 
 private:
     struct Callbacks;
@@ -150,7 +153,8 @@ private:
 
 // Extracts a whole 7z archive into a folder, raising the listener's events
 // on the calling thread, in archive order, while other threads decode
-// ahead: one per group of solid blocks, up to the cores and the memory.
+// ahead: the solid blocks one at a time each, as many at once as the cores
+// and the memory allow.
 class SevenZipExtractor {
 public:
     // The archive to open, for reading only, when the extraction starts.

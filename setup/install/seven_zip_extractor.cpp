@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -413,38 +414,103 @@ std::unique_ptr<SevenZipArchive> NewArchive(bool inMemory, ArchiveBytes bytes, H
     return std::make_unique<SevenZipArchive>(file);
 }
 
-// One decoding thread with the writer of its items.
+// One block's decoding thread, with the reader it alone uses and the writer
+// of its items.
 struct DecodeSource {
-    DecodeSource(SevenZipArchive& archive, std::size_t queuedBytes, const ItemRange& range,
-                 PieceSignal& signal, const std::wstring& root, ItemEvents& events,
-                 DWORD& systemError, InstallTransaction* transaction, SetAsideAhead* ahead,
-                 VerifiedFolders& folders)
-        : decoder(archive, queuedBytes, range.first, range.end, &signal),
+    DecodeSource(std::unique_ptr<SevenZipArchive> reader, std::size_t queuedBytes,
+                 const ItemRange& range, PieceSignal& signal, const std::wstring& root,
+                 ItemEvents& events, DWORD& systemError, InstallTransaction* transaction,
+                 SetAsideAhead* ahead, VerifiedFolders& folders)
+        : archive(std::move(reader)),
+          decoder(*archive, queuedBytes, range.first, range.end, &signal),
           writer(root, events, systemError, transaction, ahead, folders) {}
 
+    // The decoder goes before the reader it reads.
+    std::unique_ptr<SevenZipArchive> archive;
     DecodeAhead decoder;
     ItemWriter writer;
-    std::uint64_t archiveBytes = 0;  // read by this thread's reader so far
+    std::uint64_t archiveBytes = 0;  // read by this source's reader so far
     bool ended = false;
 };
 
-std::uint64_t ArchiveBytesRead(const std::vector<std::unique_ptr<DecodeSource>>& sources) {
-    std::uint64_t sum = 0;
-    for (const auto& source : sources)
-        sum += source->archiveBytes;
-    return sum;
-}
+// Makes the source of the plan's range at an index, with its reader open
+// and its thread started; null with the reason when it cannot.
+using SourceMaker = std::function<std::unique_ptr<DecodeSource>(std::size_t, ExtractError&)>;
+
+// The plan's sources, each made once a thread is free for it and dropped
+// once it has handed over all its pieces.
+class DecodeSources {
+public:
+    DecodeSources(const DecodePlan& plan, SourceMaker make) : plan_(plan), make_(std::move(make)) {}
+    DecodeSources(const DecodeSources&) = delete;
+    DecodeSources& operator=(const DecodeSources&) = delete;
+    ~DecodeSources() { StopAll(); }
+
+    // Starts sources while fewer than the plan's threads decode. Finished
+    // sources whose pieces still wait hold their queue: at most one more
+    // than the threads is let in.
+    ExtractError StartMore() {
+        std::size_t decoding = 0;
+        std::size_t waiting = 0;
+        for (const auto& source : live_) {
+            if (!source) continue;
+            ++waiting;
+            if (source->decoder.Decoding()) ++decoding;
+        }
+        while (live_.size() < plan_.ranges.size() && decoding < plan_.threads &&
+               waiting <= plan_.threads) {
+            ExtractError error = ExtractError::None;
+            live_.push_back(make_(live_.size(), error));
+            if (!live_.back()) return error;
+            ++decoding;
+            ++waiting;
+        }
+        return ExtractError::None;
+    }
+
+    // Archive bytes read by every source so far.
+    [[nodiscard]] std::uint64_t ArchiveBytesRead() const {
+        std::uint64_t sum = droppedBytes_;
+        for (const auto& source : live_) {
+            if (source) sum += source->archiveBytes;
+        }
+        return sum;
+    }
+
+    // A source whose end was taken: its thread and buffers go.
+    void Drop(std::size_t index) {
+        droppedBytes_ += live_[index]->archiveBytes;
+        live_[index].reset();
+        ++ended_;
+    }
+
+    void StopAll() {
+        for (auto& source : live_) {
+            if (source) source->decoder.Stop();
+        }
+    }
+
+    [[nodiscard]] bool allEnded() const { return ended_ == plan_.ranges.size(); }
+    [[nodiscard]] std::size_t count() const { return live_.size(); }
+    [[nodiscard]] DecodeSource* at(std::size_t index) const { return live_[index].get(); }
+
+private:
+    const DecodePlan& plan_;
+    const SourceMaker make_;
+    std::vector<std::unique_ptr<DecodeSource>> live_;  // in the plan's order; null once dropped
+    std::uint64_t droppedBytes_ = 0;
+    std::size_t ended_ = 0;
+};
 
 // One piece of one source: an item begins (ending the one before), data is
 // written, or the source ends.
-ExtractError WritePiece(DecodeSource& source, DecodedPiece& piece,
-                        const std::vector<std::unique_ptr<DecodeSource>>& sources) {
+ExtractError WritePiece(DecodeSource& source, DecodedPiece& piece, const DecodeSources& sources) {
     source.archiveBytes = piece.archiveBytes;
     ItemWriter& writer = source.writer;
     switch (piece.kind) {
         case DecodedPiece::Kind::Item:
             if (writer.active()) {
-                const ExtractError error = writer.Finish(ArchiveBytesRead(sources));
+                const ExtractError error = writer.Finish(sources.ArchiveBytesRead());
                 if (error != ExtractError::None) return error;
             }
             return writer.Begin(piece.item, piece.index);
@@ -458,29 +524,32 @@ ExtractError WritePiece(DecodeSource& source, DecodedPiece& piece,
             // An item is finished only once the decoder has moved past
             // it: its checksum is known to be right by then.
             if (piece.error != ExtractError::None) return piece.error;
-            if (writer.active()) return writer.Finish(ArchiveBytesRead(sources));
+            if (writer.active()) return writer.Finish(sources.ArchiveBytesRead());
             return ExtractError::None;
     }
     return ExtractError::None;
 }
 
 // Takes the pieces of all sources as they come, one source after the other,
-// so that no decoder waits for room while the writer has work from another.
-ExtractError WriteItems(std::vector<std::unique_ptr<DecodeSource>>& sources, PieceSignal& signal,
-                        const ItemEvents& events) {
+// so that no decoder waits for room while the writer has work from another,
+// and starts the next block's source whenever a thread is free.
+ExtractError WriteItems(DecodeSources& sources, PieceSignal& signal, const ItemEvents& events) {
     std::size_t turn = 0;
-    std::size_t ended = 0;
-    while (ended < sources.size()) {
+    while (!sources.allEnded()) {
         const std::uint64_t seen = signal.Count();
+        ExtractError error = sources.StartMore();
+        if (error != ExtractError::None) return error;
         bool took = false;
-        for (std::size_t i = 0; i < sources.size(); ++i) {
-            DecodeSource& source = *sources[(turn + i) % sources.size()];
+        const std::size_t count = sources.count();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t index = (turn + i) % count;
+            DecodeSource* source = sources.at(index);
             DecodedPiece piece;
-            if (source.ended || !source.decoder.TryNext(piece)) continue;
-            const ExtractError error = WritePiece(source, piece, sources);
+            if (!source || !source->decoder.TryNext(piece)) continue;
+            error = WritePiece(*source, piece, sources);
             if (error != ExtractError::None) return error;
-            if (source.ended) ++ended;
-            turn = (turn + i + 1) % sources.size();
+            if (source->ended) sources.Drop(index);
+            turn = (index + 1) % count;
             took = true;
             break;
         }
@@ -542,9 +611,8 @@ int SevenZipExtractor::Extract(const std::wstring& folder, ProgressCallback& lis
     const std::wstring root = ExtractionFolderText(folder);
     std::vector<std::wstring> targets;
     ItemNames items;
-    std::vector<std::unique_ptr<SevenZipArchive>> archives;
-    archives.push_back(NewArchive(inMemory_, bytes_, file));
-    ExtractError error = CountItems(*archives[0], path_, listener, BackslashesOnly(root),
+    std::unique_ptr<SevenZipArchive> counting = NewArchive(inMemory_, bytes_, file);
+    ExtractError error = CountItems(*counting, path_, listener, BackslashesOnly(root),
                                     transaction_ ? &targets : nullptr, items);
     if (error != ExtractError::None) return static_cast<int>(error);
 
@@ -560,12 +628,6 @@ int SevenZipExtractor::Extract(const std::wstring& folder, ProgressCallback& lis
         systemError_ = ERROR_NOT_ENOUGH_MEMORY;
         return static_cast<int>(ExtractError::NoMemory);
     }
-    for (std::size_t i = 0; i < plan.ranges.size(); ++i) {
-        if (i > 0) archives.push_back(NewArchive(inMemory_, bytes_, file));
-        error = archives[i]->Open();
-        if (error != ExtractError::None) return static_cast<int>(error);
-    }
-
     // Both outlive the writers, which wait on the thread ahead.
     VerifiedFolders folders(BackslashesOnly(root));
     std::unique_ptr<SetAsideAhead> ahead;
@@ -575,20 +637,27 @@ int SevenZipExtractor::Extract(const std::wstring& folder, ProgressCallback& lis
     }
     ItemEvents events(root, listener, items.names, items.folders);
     PieceSignal signal;
-    // The decoders go before the archives they read.
-    std::vector<std::unique_ptr<DecodeSource>> sources;
-    const std::size_t queuedBytes = DecodeAhead::kMaxQueuedBytes / plan.ranges.size();
-    for (std::size_t i = 0; i < plan.ranges.size(); ++i) {
-        sources.push_back(std::make_unique<DecodeSource>(*archives[i], queuedBytes, plan.ranges[i],
-                                                         signal, root, events, systemError_,
-                                                         transaction_, ahead.get(), folders));
-        if (!sources.back()->decoder.Start()) return static_cast<int>(ExtractError::NoThread);
+    // Room in the queues for every thread's and one finished source's.
+    const std::size_t queuedBytes = DecodeAhead::kMaxQueuedBytes / (plan.threads + 1);
+    // The counting reader decodes the first block; every other block gets a
+    // reader of its own, as one that has decoded a block decodes every
+    // block it passes over.
+    auto make = [&](std::size_t index, ExtractError& failure) -> std::unique_ptr<DecodeSource> {
+        std::unique_ptr<SevenZipArchive> reader =
+            index == 0 ? std::move(counting) : NewArchive(inMemory_, bytes_, file);
+        failure = reader->Open();
+        if (failure != ExtractError::None) return nullptr;
+        auto source = std::make_unique<DecodeSource>(
+            std::move(reader), queuedBytes, plan.ranges[index], signal, root, events, systemError_,
+            transaction_, ahead.get(), folders);
+        if (source->decoder.Start()) return source;
+        failure = ExtractError::NoThread;
+        return nullptr;
+    };
+    {
+        DecodeSources sources(plan, make);
+        error = WriteItems(sources, signal, events);
     }
-    error = WriteItems(sources, signal, events);
-    for (auto& source : sources)
-        source->decoder.Stop();
-    sources.clear();
-    archives.clear();
     // The dictionaries kept between blocks are no use once all are decoded.
     LzmaDictionaries().ReleaseKept();
     if (error == ExtractError::None) listener.OnArchiveDone(path_);

@@ -21,66 +21,67 @@ ArchiveLayout Layout(std::vector<std::uint64_t> unpacked, std::vector<std::uint6
     return layout;
 }
 
-TEST(DecodePlan, SplitsWholeBlocksOverTheCoresWithinMemory) {
+TEST(DecodePlan, HandsOutWholeBlocksToAsManyThreadsAsTheCoresAndMemoryAllow) {
+    // Layout() items: three without data, then two per block.
+    const std::vector<ItemRange> twoBlocks{{0, 5}, {5, 7}};
+    const std::vector<ItemRange> fourBlocks{{0, 5}, {5, 7}, {7, 9}, {9, 11}};
     const struct {
         const char* why;
         ArchiveLayout layout;
         unsigned cores;
         std::uint64_t limit;
         std::vector<ItemRange> ranges;
+        std::size_t threads;
         std::uint64_t dictionaryBytes;
     } rows[] = {
-        {"one block: one thread", Layout({400 * MiB}, {64 * MiB}), 2, kNoLimit, {{0, 5}}, 64 * MiB},
+        {"one block: one thread",
+         Layout({400 * MiB}, {64 * MiB}),
+         2,
+         kNoLimit,
+         {{0, 5}},
+         1,
+         64 * MiB},
         {"four equal blocks on two cores",
          Layout({100 * MiB, 100 * MiB, 100 * MiB, 100 * MiB},
                 {64 * MiB, 64 * MiB, 64 * MiB, 64 * MiB}),
-         2,
-         kNoLimit,
-         {{0, 7}, {7, 11}},
-         128 * MiB},
-        {"one core",
+         2, kNoLimit, fourBlocks, 2, 128 * MiB},
+        {"one core: all blocks on one thread",
          Layout({100 * MiB, 100 * MiB}, {16 * MiB, 16 * MiB}),
          1,
          kNoLimit,
          {{0, 7}},
+         1,
          16 * MiB},
-        {"more cores than blocks",
-         Layout({100 * MiB, 100 * MiB}, {16 * MiB, 16 * MiB}),
-         8,
-         kNoLimit,
-         {{0, 5}, {5, 7}},
-         32 * MiB},
+        {"more cores than blocks", Layout({100 * MiB, 100 * MiB}, {16 * MiB, 16 * MiB}), 8,
+         kNoLimit, twoBlocks, 2, 32 * MiB},
         {"at most four threads",
          Layout({10 * MiB, 10 * MiB, 10 * MiB, 10 * MiB, 10 * MiB, 10 * MiB, 10 * MiB, 10 * MiB},
                 {MiB, MiB, MiB, MiB, MiB, MiB, MiB, MiB}),
          16,
          kNoLimit,
-         {{0, 7}, {7, 11}, {11, 15}, {15, 19}},
+         {{0, 5}, {5, 7}, {7, 9}, {9, 11}, {11, 13}, {13, 15}, {15, 17}, {17, 19}},
+         4,
          4 * MiB},
-        {"a large block first takes a thread of its own",
+        {"blocks of unequal sizes and dictionaries: the largest two may meet",
          Layout({300 * MiB, 100 * MiB, 100 * MiB, 100 * MiB},
-                {64 * MiB, 64 * MiB, 64 * MiB, 64 * MiB}),
-         2,
-         kNoLimit,
-         {{0, 5}, {5, 11}},
-         128 * MiB},
+                {16 * MiB, 64 * MiB, 32 * MiB, 64 * MiB}),
+         2, kNoLimit, fourBlocks, 2, 128 * MiB},
         {"two dictionaries pass the limit: one thread",
          Layout({100 * MiB, 100 * MiB}, {64 * MiB, 64 * MiB}),
          2,
          48 * MiB + 100 * MiB,
          {{0, 7}},
+         1,
          64 * MiB},
         {"two dictionaries just fit the limit",
-         Layout({100 * MiB, 100 * MiB}, {64 * MiB, 64 * MiB}),
-         2,
-         48 * MiB + 128 * MiB,
-         {{0, 5}, {5, 7}},
-         128 * MiB},
+         Layout({100 * MiB, 100 * MiB}, {64 * MiB, 64 * MiB}), 2, 48 * MiB + 128 * MiB, twoBlocks,
+         2, 128 * MiB},
         {"a larger limit is held to 512 MiB",
          Layout({100 * MiB, 100 * MiB}, {256 * MiB, 256 * MiB}),
          2,
          kNoLimit,
          {{0, 7}},
+         1,
          256 * MiB},
     };
     for (const auto& row : rows) {
@@ -88,6 +89,7 @@ TEST(DecodePlan, SplitsWholeBlocksOverTheCoresWithinMemory) {
             PlanDecoding(row.layout, row.layout.itemBlocks.size(), row.cores, row.limit);
         EXPECT_TRUE(plan.fits) << row.why;
         EXPECT_EQ(plan.ranges, row.ranges) << row.why;
+        EXPECT_EQ(plan.threads, row.threads) << row.why;
         EXPECT_EQ(plan.dictionaryBytes, row.dictionaryBytes) << row.why;
     }
 }

@@ -100,7 +100,9 @@ TEST(SevenZipBlocks, ThisMachineDecodesTheFixtureOnSeveralThreads) {
     const DecodePlan plan =
         PlanDecoding(layout, layout.itemBlocks.size(), system.dwNumberOfProcessors, UINT64_MAX);
     // Otherwise the tests below would prove nothing about threads.
-    EXPECT_EQ(plan.ranges.size(), std::min<std::size_t>(system.dwNumberOfProcessors, 4));
+    EXPECT_EQ(plan.threads, std::min<std::size_t>(system.dwNumberOfProcessors, 4));
+    // More blocks than threads: a thread takes another block once done.
+    EXPECT_GT(plan.ranges.size(), plan.threads);
 }
 
 TEST(SevenZipBlocks, ExtractsSeveralBlocksAsOneWithTheEventsInArchiveOrder) {
