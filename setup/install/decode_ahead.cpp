@@ -9,7 +9,7 @@ namespace {
 
 // Data of one item is gathered into pieces of up to this size, so that the
 // writer makes few large writes from the reader's 64 KiB blocks.
-constexpr std::size_t kPieceBytes = 1u << 20;
+constexpr std::size_t kPieceBytes = 256u << 10;
 // Headers weigh little, but thousands of empty items still wait in line.
 constexpr std::size_t kMaxQueuedPieces = 4096;
 // Buffers worth keeping for reuse, all of one piece's size so that any
@@ -17,7 +17,7 @@ constexpr std::size_t kMaxQueuedPieces = 4096;
 // large block freed goes back to the system, and the next one costs a
 // mapping and a page fault per page as the decoded bytes land. Keeping
 // them costs no more memory than a full queue does.
-constexpr std::size_t kReusedCapacity = 256u << 10;
+constexpr std::size_t kReusedCapacity = 64u << 10;
 std::size_t SpareBuffersFor(std::size_t maxQueuedBytes) {
     return maxQueuedBytes / kPieceBytes + 2;
 }

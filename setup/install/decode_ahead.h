@@ -50,8 +50,11 @@ private:
 class DecodeAhead {
 public:
     // Decoded data waiting in the queue at most; with the LZMA dictionary
-    // and the reader's own buffers this bounds the extraction's memory.
-    static constexpr std::size_t kMaxQueuedBytes = 24u << 20;
+    // and the reader's own buffers this bounds the extraction's memory. A
+    // few pieces ahead keep the writer busy: a longer queue only spreads
+    // the copies over more memory than the processor's caches hold, and
+    // measured slower.
+    static constexpr std::size_t kMaxQueuedBytes = 6u << 20;
 
     // The archive must be open and outlive this object.
     explicit DecodeAhead(SevenZipArchive& archive, std::size_t maxQueuedBytes = kMaxQueuedBytes);
