@@ -438,13 +438,13 @@ struct DecodeSource {
 using SourceMaker = std::function<std::unique_ptr<DecodeSource>(std::size_t, ExtractError&)>;
 
 // The plan's sources, each made once a thread is free for it and dropped
-// once it has handed over all its pieces.
+// once it has handed over all its pieces; a source's decoder stops its
+// thread as it goes.
 class DecodeSources {
 public:
     DecodeSources(const DecodePlan& plan, SourceMaker make) : plan_(plan), make_(std::move(make)) {}
     DecodeSources(const DecodeSources&) = delete;
     DecodeSources& operator=(const DecodeSources&) = delete;
-    ~DecodeSources() { StopAll(); }
 
     // Starts sources while fewer than the plan's threads decode. Finished
     // sources whose pieces still wait hold their queue: at most one more
@@ -482,12 +482,6 @@ public:
         droppedBytes_ += live_[index]->archiveBytes;
         live_[index].reset();
         ++ended_;
-    }
-
-    void StopAll() {
-        for (auto& source : live_) {
-            if (source) source->decoder.Stop();
-        }
     }
 
     [[nodiscard]] bool allEnded() const { return ended_ == plan_.ranges.size(); }
