@@ -286,6 +286,7 @@ bool InstallTransaction::CreateFolders(const std::wstring& folder, DWORD& error)
             error = ::GetLastError();
             return false;
         }
+        const std::lock_guard<std::mutex> lock(createdMutex_);
         createdFolders_.insert(prefix);
     }
     return true;
@@ -293,8 +294,9 @@ bool InstallTransaction::CreateFolders(const std::wstring& folder, DWORD& error)
 
 bool InstallTransaction::NameIsFree(const std::wstring& path) const {
     const size_t split = path.find_last_of(L'\\');
-    if (split != std::wstring::npos && createdFolders_.count(path.substr(0, split)) != 0) {
-        return true;
+    if (split != std::wstring::npos) {
+        const std::lock_guard<std::mutex> lock(createdMutex_);
+        if (createdFolders_.count(path.substr(0, split)) != 0) return true;
     }
     return ::GetFileAttributesW(ExtendedLengthPath(path).c_str()) == INVALID_FILE_ATTRIBUTES &&
            IsMissing(::GetLastError());

@@ -71,7 +71,7 @@ public:
 
 private:
     // Safe to call from the thread that sets files aside ahead of the
-    // extraction and from the extraction's own.
+    // extraction and from the extraction's writing threads.
     bool Append(const JournalRecord& record);
     std::wstring BackupPathOf(const std::wstring& path);
     void EnsureBackupFolder(const std::wstring& folder);
@@ -84,6 +84,8 @@ private:
     std::wstring backupDir_;
     std::vector<JournalRecord> records_;
     std::unordered_set<std::wstring> backupFolders_;
+    // Made by this installation; several extracting threads ask and add.
+    mutable std::mutex createdMutex_;
     std::unordered_set<std::wstring> createdFolders_;
     unsigned outsideCount_ = 0;
 };

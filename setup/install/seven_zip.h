@@ -16,8 +16,9 @@ namespace tarn {
 
 class InstallTransaction;
 
-// Told of each step of an extraction, on the extracting thread. The base
-// answers accept everything and ignore the rest.
+// Told of each step of an extraction, one step at a time: on the calling
+// thread, or on whichever of the decoding threads wrote the items told of.
+// The base answers accept everything and ignore the rest.
 class ProgressCallback {
 public:
     virtual ~ProgressCallback() = default;
@@ -152,9 +153,11 @@ private:
 };
 
 // Extracts a whole 7z archive into a folder, raising the listener's events
-// on the calling thread, in archive order, while other threads decode
-// ahead: the solid blocks one at a time each, as many at once as the cores
-// and the memory allow.
+// in archive order. A single solid block is decoded on a thread of its own
+// while the calling thread writes; several are decoded one at a time each
+// on as many threads as the cores and the memory allow (the calling thread
+// among them), each thread writing the items it decodes, but for the last
+// block, whose decoding again overlaps its writing.
 class SevenZipExtractor {
 public:
     // The archive to open, for reading only, when the extraction starts.

@@ -1,8 +1,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -40,7 +44,8 @@ constexpr wchar_t kPartSuffix[] = L".tarn-part";
 
 // Raises the listener's events of every item in archive order, whichever
 // order the items land in: an item decoded on another thread may be on disk
-// before the items ahead of it, and is told of once they have been.
+// before the items ahead of it, and is told of once they have been. Safe
+// from several writing threads: the listener is told of one item at a time.
 class ItemEvents {
 public:
     ItemEvents(const std::wstring& root, ProgressCallback& listener,
@@ -58,6 +63,7 @@ public:
     // Before anything is written for item index: the item next in order is
     // told of now, any other once its turn comes.
     ExtractError Starting(std::size_t index) {
+        const std::lock_guard<std::mutex> lock(mutex_);
         if (index != next_ || index >= names_.size()) return ExtractError::None;
         return Start(index);
     }
@@ -66,6 +72,7 @@ public:
     // told of, in order.
     ExtractError Landed(std::size_t index, std::uint64_t bytes, std::uint64_t archiveBytes) {
         if (index >= names_.size()) return ExtractError::DataError;
+        const std::lock_guard<std::mutex> lock(mutex_);
         landed_[index] = true;
         bytes_[index] = bytes;
         while (next_ < names_.size() && landed_[next_]) {
@@ -77,13 +84,14 @@ public:
                 return ExtractError::CheckRefused;
             }
             listener_.OnItemDone(names_[next_], bytes_[next_]);
-            listener_.OnRatio(archiveBytes, totalWritten_);
+            listener_.OnRatio(archiveBytes, totalWritten_.load(std::memory_order_relaxed));
             ++next_;
         }
         return ExtractError::None;
     }
 
-    void Wrote(std::uint64_t bytes) { totalWritten_ += bytes; }
+    void Wrote(std::uint64_t bytes) { totalWritten_.fetch_add(bytes, std::memory_order_relaxed); }
+    // Once every writing thread has ended.
     [[nodiscard]] bool allTold() const { return next_ == names_.size(); }
 
 private:
@@ -100,8 +108,18 @@ private:
     std::vector<bool> landed_;
     std::vector<bool> started_;
     std::vector<std::uint64_t> bytes_;
+    std::mutex mutex_;  // the items' states and the listener
     std::size_t next_ = 0;
-    std::uint64_t totalWritten_ = 0;
+    std::atomic<std::uint64_t> totalWritten_{0};
+};
+
+// Where and how one extraction writes, the same for all its writers.
+struct WritingPlace {
+    std::wstring root;
+    ItemEvents& events;
+    InstallTransaction* transaction;
+    SetAsideAhead* ahead;
+    VerifiedFolders& folders;
 };
 
 // Creates, writes and finishes the items of one decoding thread one after
@@ -111,14 +129,13 @@ private:
 // name.
 class ItemWriter {
 public:
-    ItemWriter(const std::wstring& root, ItemEvents& events, DWORD& systemError,
-               InstallTransaction* transaction, SetAsideAhead* ahead, VerifiedFolders& folders)
-        : diskRoot_(BackslashesOnly(root)),
-          events_(events),
+    ItemWriter(const WritingPlace& place, DWORD& systemError)
+        : diskRoot_(BackslashesOnly(place.root)),
+          events_(place.events),
           systemError_(systemError),
-          transaction_(transaction),
-          ahead_(ahead),
-          folders_(folders) {}
+          transaction_(place.transaction),
+          ahead_(place.ahead),
+          folders_(place.folders) {}
     ItemWriter(const ItemWriter&) = delete;
     ItemWriter& operator=(const ItemWriter&) = delete;
     // An item left unfinished by a failure leaves no temporary file.
@@ -150,21 +167,21 @@ public:
         return error;
     }
 
-    ExtractError Write(const DecodedPiece& piece) {
+    ExtractError Write(const void* data, std::size_t bytes, std::uint64_t offset) {
         if (!file_) return ExtractError::DataError;
-        if (piece.offset != written_) {
+        if (offset != written_) {
             LARGE_INTEGER distance;
-            distance.QuadPart = static_cast<LONGLONG>(piece.offset);
+            distance.QuadPart = static_cast<LONGLONG>(offset);
             if (!::SetFilePointerEx(file_.get(), distance, nullptr, FILE_BEGIN)) {
                 return Failure(ExtractError::WriteFailed);
             }
         }
         DWORD done = 0;
-        const DWORD size = static_cast<DWORD>(piece.bytes.size());
-        if (!::WriteFile(file_.get(), piece.bytes.data(), size, &done, nullptr) || done != size) {
+        const DWORD size = static_cast<DWORD>(bytes);
+        if (!::WriteFile(file_.get(), data, size, &done, nullptr) || done != size) {
             return Failure(ExtractError::WriteFailed);
         }
-        written_ = piece.offset + size;
+        written_ = offset + size;
         events_.Wrote(size);
         return ExtractError::None;
     }
@@ -414,16 +431,18 @@ std::unique_ptr<SevenZipArchive> NewArchive(bool inMemory, ArchiveBytes bytes, H
     return std::make_unique<SevenZipArchive>(file);
 }
 
+// Makes the reader of the plan's range at an index, not yet open.
+using ReaderMaker = std::function<std::unique_ptr<SevenZipArchive>(std::size_t)>;
+
 // One block's decoding thread, with the reader it alone uses and the writer
 // of its items.
 struct DecodeSource {
     DecodeSource(std::unique_ptr<SevenZipArchive> reader, std::size_t queuedBytes,
-                 const ItemRange& range, PieceSignal& signal, const std::wstring& root,
-                 ItemEvents& events, DWORD& systemError, InstallTransaction* transaction,
-                 SetAsideAhead* ahead, VerifiedFolders& folders)
+                 const ItemRange& range, PieceSignal& signal, const WritingPlace& place,
+                 DWORD& systemError)
         : archive(std::move(reader)),
           decoder(*archive, queuedBytes, range.first, range.end, &signal),
-          writer(root, events, systemError, transaction, ahead, folders) {}
+          writer(place, systemError) {}
 
     // The decoder goes before the reader it reads.
     std::unique_ptr<SevenZipArchive> archive;
@@ -496,32 +515,39 @@ private:
     std::size_t ended_ = 0;
 };
 
-// One piece of one source: an item begins (ending the one before), data is
-// written, or the source ends.
-ExtractError WritePiece(DecodeSource& source, DecodedPiece& piece, const DecodeSources& sources) {
-    source.archiveBytes = piece.archiveBytes;
-    ItemWriter& writer = source.writer;
+// One piece for writer from decoder: an item begins (ending the one
+// before), data is written, or the decoder ends. archiveBytes is what the
+// listener is told of as read when an item is finished.
+ExtractError WritePiece(ItemWriter& writer, DecodeAhead& decoder, DecodedPiece& piece,
+                        std::uint64_t archiveBytes) {
     switch (piece.kind) {
         case DecodedPiece::Kind::Item:
             if (writer.active()) {
-                const ExtractError error = writer.Finish(sources.ArchiveBytesRead());
+                const ExtractError error = writer.Finish(archiveBytes);
                 if (error != ExtractError::None) return error;
             }
             return writer.Begin(piece.item, piece.index);
         case DecodedPiece::Kind::Data: {
-            const ExtractError error = writer.Write(piece);
-            source.decoder.Recycle(std::move(piece.bytes));
+            const ExtractError error =
+                writer.Write(piece.bytes.data(), piece.bytes.size(), piece.offset);
+            decoder.Recycle(std::move(piece.bytes));
             return error;
         }
         case DecodedPiece::Kind::End:
-            source.ended = true;
             // An item is finished only once the decoder has moved past
             // it: its checksum is known to be right by then.
             if (piece.error != ExtractError::None) return piece.error;
-            if (writer.active()) return writer.Finish(sources.ArchiveBytesRead());
+            if (writer.active()) return writer.Finish(archiveBytes);
             return ExtractError::None;
     }
     return ExtractError::None;
+}
+
+// One piece of one source of several.
+ExtractError WritePiece(DecodeSource& source, DecodedPiece& piece, const DecodeSources& sources) {
+    source.archiveBytes = piece.archiveBytes;
+    if (piece.kind == DecodedPiece::Kind::End) source.ended = true;
+    return WritePiece(source.writer, source.decoder, piece, sources.ArchiveBytesRead());
 }
 
 // Takes the pieces of all sources as they come, one source after the other,
@@ -551,6 +577,166 @@ ExtractError WriteItems(DecodeSources& sources, PieceSignal& signal, const ItemE
     }
     // Items the threads did not hand over would leave the list unfinished.
     return events.allTold() ? ExtractError::None : ExtractError::DataError;
+}
+
+// What the threads that write their own blocks share: the next block to
+// take, the archive bytes read by all, and the first failure, which stops
+// every thread at its next item.
+struct BlockWriting {
+    BlockWriting(const DecodePlan& plan, const ReaderMaker& newReader, const WritingPlace& place)
+        : plan(plan), newReader(newReader), place(place) {}
+
+    const DecodePlan& plan;
+    const ReaderMaker& newReader;
+    const WritingPlace& place;
+    std::atomic<std::size_t> nextRange{0};
+    std::atomic<std::uint64_t> archiveBytes{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;  // the failure
+    ExtractError failure = ExtractError::None;
+    DWORD systemError = ERROR_SUCCESS;
+
+    // Adds what a reader has read since it last told (counted), and
+    // answers what all readers have read.
+    std::uint64_t Read(std::uint64_t read, std::uint64_t& counted) {
+        const std::uint64_t more = read - counted;
+        counted = read;
+        return archiveBytes.fetch_add(more) + more;
+    }
+
+    // Only the first failure counts: the threads it stops answer Stopped
+    // after it.
+    void Fail(ExtractError error, DWORD windowsError) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (failure == ExtractError::None) {
+                failure = error;
+                systemError = windowsError;
+            }
+        }
+        stop.store(true);
+    }
+};
+
+// The current item's data, written from the reader's own buffer.
+ExtractError WriteItemData(SevenZipArchive& reader, ItemWriter& writer,
+                           const std::atomic<bool>& stop) {
+    for (;;) {
+        if (stop.load(std::memory_order_relaxed)) return ExtractError::Stopped;
+        ArchiveBlock block;
+        const ExtractError error = reader.ReadBlock(block);
+        if (block.size > 0) {
+            const ExtractError written = writer.Write(block.data, block.size, block.offset);
+            if (written != ExtractError::None) return written;
+        }
+        // A damaged item's last block is written before the failure shows.
+        if (error != ExtractError::None || block.size == 0) return error;
+    }
+}
+
+// The last block is decoded on a thread of its own while this one writes,
+// as a single block is: once the other threads have ended, nothing else
+// would overlap its decoding with its writing.
+ExtractError WriteLastBlock(BlockWriting& shared, SevenZipArchive& reader, const ItemRange& range,
+                            ItemWriter& writer) {
+    DecodeAhead decoder(reader, DecodeAhead::kMaxQueuedBytes / 2, range.first, range.end, nullptr);
+    if (!decoder.Start()) return ExtractError::NoThread;
+    std::uint64_t counted = 0;
+    for (;;) {
+        if (shared.stop.load(std::memory_order_relaxed)) return ExtractError::Stopped;
+        DecodedPiece piece = decoder.Next();
+        const std::uint64_t archiveBytes = shared.Read(piece.archiveBytes, counted);
+        const ExtractError error = WritePiece(writer, decoder, piece, archiveBytes);
+        if (error != ExtractError::None || piece.kind == DecodedPiece::Kind::End) return error;
+    }
+}
+
+// Decodes and writes the items of the plan's block at index with a reader
+// of its own, which passes over the headers before them without decoding.
+ExtractError WriteBlock(BlockWriting& shared, std::size_t index, DWORD& systemError) {
+    const std::unique_ptr<SevenZipArchive> reader = shared.newReader(index);
+    ExtractError error = reader->Open();
+    if (error != ExtractError::None) return error;
+    // The writer goes first, taking an unfinished item's file with it.
+    ItemWriter writer(shared.place, systemError);
+    const ItemRange& range = shared.plan.ranges[index];
+    if (index + 1 == shared.plan.ranges.size())
+        return WriteLastBlock(shared, *reader, range, writer);
+    std::uint64_t counted = 0;
+    for (std::size_t item = 0; item < range.end; ++item) {
+        if (shared.stop.load(std::memory_order_relaxed)) return ExtractError::Stopped;
+        ArchiveItem header;
+        bool end = false;
+        error = reader->NextItem(header, end);
+        if (error != ExtractError::None) return error;
+        // Fewer items than counted: the archive changed under the reading.
+        if (end) return ExtractError::DataError;
+        if (item < range.first) continue;
+        error = writer.Begin(header, item);
+        if (error != ExtractError::None) return error;
+        if (!header.isFolder) {
+            error = WriteItemData(*reader, writer, shared.stop);
+            if (error != ExtractError::None) return error;
+        }
+        error = writer.Finish(shared.Read(reader->BytesRead(), counted));
+        if (error != ExtractError::None) return error;
+    }
+    return ExtractError::None;
+}
+
+// Takes blocks one at a time until none is left or one fails.
+void WriteBlocks(BlockWriting& shared) {
+    for (;;) {
+        if (shared.stop.load()) return;
+        const std::size_t index = shared.nextRange.fetch_add(1);
+        if (index >= shared.plan.ranges.size()) return;
+        DWORD systemError = ERROR_SUCCESS;
+        const ExtractError error = WriteBlock(shared, index, systemError);
+        if (error != ExtractError::None) shared.Fail(error, systemError);
+    }
+}
+
+// Where several threads decode, each writes the items of its blocks itself,
+// straight from its reader's buffer: nothing is copied or handed over, and
+// the system calls of writing are spread over the cores. The calling thread
+// is one of them; a thread that cannot be started leaves its share to the
+// others.
+ExtractError WriteBlocksOnThreads(BlockWriting& shared) {
+    std::vector<std::thread> threads;
+    for (std::size_t i = 1; i < shared.plan.threads; ++i) {
+        try {
+            threads.emplace_back(WriteBlocks, std::ref(shared));
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    WriteBlocks(shared);
+    for (std::thread& thread : threads)
+        thread.join();
+    if (shared.failure != ExtractError::None) return shared.failure;
+    // Items no thread reached would leave the list unfinished.
+    return shared.place.events.allTold() ? ExtractError::None : ExtractError::DataError;
+}
+
+// One thread decodes, a bounded distance ahead of the calling thread, which
+// writes: a single block is written while it is decoded.
+ExtractError WriteThroughQueue(const DecodePlan& plan, const ReaderMaker& newReader,
+                               const WritingPlace& place, DWORD& systemError) {
+    PieceSignal signal;
+    // Room in the queues for every thread's and one finished source's.
+    const std::size_t queuedBytes = DecodeAhead::kMaxQueuedBytes / (plan.threads + 1);
+    auto make = [&](std::size_t index, ExtractError& failure) -> std::unique_ptr<DecodeSource> {
+        std::unique_ptr<SevenZipArchive> reader = newReader(index);
+        failure = reader->Open();
+        if (failure != ExtractError::None) return nullptr;
+        auto source = std::make_unique<DecodeSource>(
+            std::move(reader), queuedBytes, plan.ranges[index], signal, place, systemError);
+        if (source->decoder.Start()) return source;
+        failure = ExtractError::NoThread;
+        return nullptr;
+    };
+    DecodeSources sources(plan, make);
+    return WriteItems(sources, signal, place.events);
 }
 
 unsigned Cores() {
@@ -630,27 +816,19 @@ int SevenZipExtractor::Extract(const std::wstring& folder, ProgressCallback& lis
         if (!ahead->Start()) return static_cast<int>(ExtractError::NoThread);
     }
     ItemEvents events(root, listener, items.names, items.folders);
-    PieceSignal signal;
-    // Room in the queues for every thread's and one finished source's.
-    const std::size_t queuedBytes = DecodeAhead::kMaxQueuedBytes / (plan.threads + 1);
     // The counting reader decodes the first block; every other block gets a
     // reader of its own, as one that has decoded a block decodes every
     // block it passes over.
-    auto make = [&](std::size_t index, ExtractError& failure) -> std::unique_ptr<DecodeSource> {
-        std::unique_ptr<SevenZipArchive> reader =
-            index == 0 ? std::move(counting) : NewArchive(inMemory_, bytes_, file);
-        failure = reader->Open();
-        if (failure != ExtractError::None) return nullptr;
-        auto source = std::make_unique<DecodeSource>(
-            std::move(reader), queuedBytes, plan.ranges[index], signal, root, events, systemError_,
-            transaction_, ahead.get(), folders);
-        if (source->decoder.Start()) return source;
-        failure = ExtractError::NoThread;
-        return nullptr;
+    const ReaderMaker newReader = [&](std::size_t index) {
+        return index == 0 ? std::move(counting) : NewArchive(inMemory_, bytes_, file);
     };
-    {
-        DecodeSources sources(plan, make);
-        error = WriteItems(sources, signal, events);
+    const WritingPlace place{root, events, transaction_, ahead.get(), folders};
+    if (plan.threads > 1) {
+        BlockWriting shared{plan, newReader, place};
+        error = WriteBlocksOnThreads(shared);
+        systemError_ = shared.systemError;
+    } else {
+        error = WriteThroughQueue(plan, newReader, place, systemError_);
     }
     // The dictionaries kept between blocks are no use once all are decoded.
     LzmaDictionaries().ReleaseKept();

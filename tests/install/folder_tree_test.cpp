@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "support/scratch.h"
 
 namespace tarn {
@@ -31,6 +34,29 @@ TEST(CreateFolderTree, MadeNoneNeededAndFailed) {
     FolderTreeResult invalid = CreateFolderTree(scratch / L"bad|name");
     EXPECT_TRUE(invalid.failed());
     EXPECT_EQ(invalid.error, static_cast<DWORD>(ERROR_INVALID_NAME));
+}
+
+TEST(CreateFolderTree, TwoThreadsMakingOneTreeBothSucceed) {
+    // As two extracting threads make the folders of items they share: the
+    // one that finds a folder made since it looked goes on.
+    ScratchFolder scratch;
+    for (int round = 0; round < 40; ++round) {
+        const std::wstring deep = scratch / (L"r" + std::to_wstring(round) + L"\\a\\b\\c\\d\\e\\f");
+        std::atomic<int> ready{0};
+        FolderTreeResult results[2];
+        auto make = [&](int i) {
+            ready.fetch_add(1);
+            while (ready.load() < 2) {
+            }
+            results[i] = CreateFolderTree(deep);
+        };
+        std::thread other(make, 1);
+        make(0);
+        other.join();
+        EXPECT_FALSE(results[0].failed()) << round << " error " << results[0].error;
+        EXPECT_FALSE(results[1].failed()) << round << " error " << results[1].error;
+        EXPECT_TRUE(Exists(deep));
+    }
 }
 
 TEST(DeleteFolderTree, RemovesEverythingItMayAndKeepsProtectedFiles) {

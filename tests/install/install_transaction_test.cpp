@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "support/scratch.h"
 
 namespace tarn {
@@ -133,6 +136,38 @@ TEST_F(InstallTransactionTest, RollBackPutsEveryFileBackAsItWas) {
     transaction.RollBack();
     ExpectAsBefore();
     EXPECT_TRUE(IsEmptyFolder(work_));
+}
+
+TEST_F(InstallTransactionTest, FoldersMadeByTwoThreadsAtOnceAllGoOnRollBack) {
+    // As two extracting threads make the folders of their items, some of
+    // them the same, and ask whether names in them are free.
+    InstallTransaction transaction;
+    ASSERT_TRUE(transaction.Begin(work_, install_));
+    std::atomic<int> ready{0};
+    bool made[2] = {true, true};
+    bool free[2] = {true, true};
+    auto work = [&](int i) {
+        ready.fetch_add(1);
+        while (ready.load() < 2) {
+        }
+        for (int round = 0; round < 30; ++round) {
+            const std::wstring shared = install_ + L"new\\r" + std::to_wstring(round);
+            const std::wstring own = shared + L"\\t" + std::to_wstring(i);
+            DWORD error = 0;
+            made[i] = made[i] && transaction.CreateFolders(shared + L"\\a\\b", error) &&
+                      transaction.CreateFolders(own, error);
+            free[i] = free[i] && transaction.NameIsFree(own + L"\\f.txt") &&
+                      transaction.NameIsFree(shared + L"\\a\\b\\t" + std::to_wstring(i));
+        }
+    };
+    std::thread other(work, 1);
+    work(0);
+    other.join();
+    EXPECT_TRUE(made[0] && made[1]);
+    EXPECT_TRUE(free[0] && free[1]);
+    EXPECT_TRUE(Exists(install_ + L"new\\r29\\a\\b"));
+    transaction.RollBack();
+    ExpectAsBefore();
 }
 
 TEST_F(InstallTransactionTest, AnUnfinishedTransactionRollsBackWhenDropped) {
