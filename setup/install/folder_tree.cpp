@@ -152,11 +152,8 @@ FolderTreeResult CreateFolderTree(const std::wstring& path) {
         if (!::CreateDirectoryW(prefix.c_str(), nullptr)) {
             DWORD error = ::GetLastError();
             // Made by another thread since it was looked at.
-            const DWORD attributes = ::GetFileAttributesW(prefix.c_str());
-            if (error == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
-                (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            if (error == ERROR_ALREADY_EXISTS && PathExists(prefix) && !FileExists(prefix))
                 continue;
-            }
             result.status = FolderTreeResult::Status::Failed;
             result.error = error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE;
             ::SetLastError(result.error);
