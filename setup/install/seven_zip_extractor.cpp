@@ -273,11 +273,21 @@ private:
         return ExtractError::CreateFailed;
     }
 
+    // Made new where the name is free, as it nearly always is: a file
+    // opened to be overwritten is truncated, and under Wine on ext4 closing
+    // a truncated file writes it out to disk there and then, which costs a
+    // payload of small files dearly. A part an interrupted run left behind
+    // is overwritten.
     HANDLE CreatePart() const {
+        const std::wstring path = ExtendedLengthPath(partPath_);
         // DELETE: the finished file is renamed through this handle.
-        return ::CreateFileW(ExtendedLengthPath(partPath_).c_str(), GENERIC_WRITE | DELETE,
-                             FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                             nullptr);
+        const auto create = [&path](DWORD disposition) {
+            return ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                                 disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+        };
+        const HANDLE made = create(CREATE_NEW);
+        if (made != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return made;
+        return create(CREATE_ALWAYS);
     }
 
     // The item's folder is looked at before anything is journalled or set

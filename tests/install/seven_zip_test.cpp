@@ -121,6 +121,10 @@ TEST(SevenZipExtractor, ReplacesFilesOfAnEarlierInstallationAndKeepsOthers) {
     WriteFile(root + L"bin\\app.exe", "an older program");
     WriteFile(root + L"extra.txt", "the user's own");
     WriteFile(root + L"empty\\notes.txt", "also the user's");
+    // Temporary files an interrupted run left behind, longer than the new
+    // content, are written over whole.
+    WriteFile(root + L"bin\\app.exe.tarn-part", std::string(4096, 'x'));
+    WriteFile(root + L"a\\b\\c\\deep.txt.tarn-part", std::string(4096, 'y'));
 
     RecordingListener again;
     ASSERT_EQ(ExtractFile(ExtractFixture(L"tree.7z"), root, again), 0);
@@ -129,6 +133,8 @@ TEST(SevenZipExtractor, ReplacesFilesOfAnEarlierInstallationAndKeepsOthers) {
     }
     EXPECT_EQ(ReadFile(root + L"extra.txt"), "the user's own");
     EXPECT_EQ(ReadFile(root + L"empty\\notes.txt"), "also the user's");
+    EXPECT_FALSE(Exists(root + L"bin\\app.exe.tarn-part"));
+    EXPECT_FALSE(Exists(root + L"a\\b\\c\\deep.txt.tarn-part"));
     EXPECT_EQ(again.started, first.started);
     EXPECT_FALSE(Contains(again.started, L"extra.txt"));
 }
