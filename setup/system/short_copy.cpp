@@ -3,12 +3,11 @@
 // The LZMA decoder copies every match with memcpy, mostly a few bytes at a
 // time, millions of times per payload. msvcrt's memcpy sits behind a DLL
 // call and lines the destination up first (under Wine a byte and a word at
-// a time), which for such copies costs more than the copy itself: a payload
-// of small files spent an eighth of its decoding time there. Defining the
-// symbol here keeps the linker from taking msvcrt's.
+// a time), which for such copies costs more than the copy itself: on a
+// payload of small files it was an eighth of the installer's CPU time.
+// Defining the symbol here keeps the linker from taking msvcrt's.
 
 #include <cstddef>
-#include <cstdint>
 
 extern "C" void* memmove(void* destination, const void* source, std::size_t bytes);
 
