@@ -5,8 +5,23 @@ include(ExternalProject)
 
 set(TARN_PAYLOAD_FILE "${CMAKE_BINARY_DIR}/payload/payload.7z")
 set(pack_folder "${CMAKE_SOURCE_DIR}/cmake/PackFolder.cmake")
+# Another target's build folder of these sources, configured with the same
+# payload options: its payload, sample product and skin are the same files
+# for every target, so a second target copies them instead of making them
+# again.
+set(TARN_ASSETS_FROM "" CACHE PATH "Build folder whose payload, sample product and skin to reuse")
 
-if(TARN_PAYLOAD_ARCHIVE)
+if(TARN_ASSETS_FROM)
+    add_custom_command(OUTPUT "${TARN_PAYLOAD_FILE}"
+        COMMAND ${CMAKE_COMMAND} -E rm -rf "${CMAKE_BINARY_DIR}/sample-product"
+        COMMAND ${CMAKE_COMMAND} -E copy_directory "${TARN_ASSETS_FROM}/sample-product"
+            "${CMAKE_BINARY_DIR}/sample-product"
+        COMMAND ${CMAKE_COMMAND} -E copy "${TARN_ASSETS_FROM}/payload/payload.7z"
+            "${TARN_PAYLOAD_FILE}"
+        DEPENDS "${TARN_ASSETS_FROM}/payload/payload.7z"
+        COMMENT "Taking the payload of ${TARN_ASSETS_FROM}")
+    add_custom_target(tarn_payload DEPENDS "${TARN_PAYLOAD_FILE}")
+elseif(TARN_PAYLOAD_ARCHIVE)
     add_custom_command(OUTPUT "${TARN_PAYLOAD_FILE}"
         COMMAND ${CMAKE_COMMAND} -E copy "${TARN_PAYLOAD_ARCHIVE}" "${TARN_PAYLOAD_FILE}"
         DEPENDS "${TARN_PAYLOAD_ARCHIVE}")
@@ -64,11 +79,18 @@ configure_file("${TARN_PRIVACY_TEXT}" "${skin_files}/privacy_zh_CN.txt" COPYONLY
 list(APPEND skin_inputs "${skin_files}/agreement_zh_CN.txt" "${skin_files}/privacy_zh_CN.txt")
 configure_file("${CMAKE_SOURCE_DIR}/setup/Res/setup.ico" "${skin_files}/install.ico" COPYONLY)
 list(APPEND skin_inputs "${skin_files}/install.ico")
-add_custom_command(OUTPUT "${TARN_SKIN_FILE}"
-    COMMAND "${TARN_SKIN_PYTHON}" "${skin_src}/make_skin.py" "${skin_images}"
-    COMMAND "${TARN_SKIN_PYTHON}" "${CMAKE_SOURCE_DIR}/cmake/pack_flat_zip.py" "${TARN_SKIN_FILE}"
-        "${skin_images}" "${skin_files}"
-    DEPENDS "${skin_src}/make_skin.py" "${CMAKE_SOURCE_DIR}/cmake/pack_flat_zip.py" ${skin_inputs}
-        /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc
-    COMMENT "Drawing and packing the skin")
+if(TARN_ASSETS_FROM)
+    add_custom_command(OUTPUT "${TARN_SKIN_FILE}"
+        COMMAND ${CMAKE_COMMAND} -E copy "${TARN_ASSETS_FROM}/payload/skin.zip" "${TARN_SKIN_FILE}"
+        DEPENDS "${TARN_ASSETS_FROM}/payload/skin.zip"
+        COMMENT "Taking the skin of ${TARN_ASSETS_FROM}")
+else()
+    add_custom_command(OUTPUT "${TARN_SKIN_FILE}"
+        COMMAND "${TARN_SKIN_PYTHON}" "${skin_src}/make_skin.py" "${skin_images}"
+        COMMAND "${TARN_SKIN_PYTHON}" "${CMAKE_SOURCE_DIR}/cmake/pack_flat_zip.py"
+            "${TARN_SKIN_FILE}" "${skin_images}" "${skin_files}"
+        DEPENDS "${skin_src}/make_skin.py" "${CMAKE_SOURCE_DIR}/cmake/pack_flat_zip.py"
+            ${skin_inputs} /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc
+        COMMENT "Drawing and packing the skin")
+endif()
 add_custom_target(tarn_skin DEPENDS "${TARN_SKIN_FILE}")

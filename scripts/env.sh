@@ -22,7 +22,9 @@ tarn_wine_env() {
     export XDG_CONFIG_HOME="$dir/home/.config"
     export XDG_DATA_HOME="$dir/home/.local/share"
     export XDG_CACHE_HOME="$dir/home/.cache"
-    export WINEDEBUG=-all
+    # Wine's own errors stay visible: a program that dies without a word
+    # of its own usually has one from Wine.
+    export WINEDEBUG=-all,err+all
     export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
     # 32-bit Wine runs under qemu-user, which garbles page faults; the set-up's
     # shim mends them in 32-bit processes and is empty in 64-bit ones.
@@ -46,6 +48,35 @@ tarn_fresh_prefix() {
     mkdir -p "$dir"
     cp -a "$(tarn_wine_template)/prefix" "$dir/prefix"
     tarn_wine_env "$dir"
+}
+
+# tarn_layered_prefix DIR: like tarn_fresh_prefix, but the prefix is the
+# template seen through an overlay whose changes land in DIR, so a test
+# starts in no time instead of copying a gigabyte of system files. Needs a
+# mount namespace of the caller's own (the mount goes with it) and falls
+# back to a copy where overlays cannot be mounted.
+tarn_layered_prefix() {
+    local dir=$1 template
+    template=$(tarn_wine_template)
+    rm -rf "$dir"
+    mkdir -p "$dir/prefix" "$dir/layer/upper" "$dir/layer/work"
+    if ! mount -t overlay tarn-prefix -o \
+        "lowerdir=$template/prefix,upperdir=$dir/layer/upper,workdir=$dir/layer/work" \
+        "$dir/prefix" 2>/dev/null; then
+        rm -rf "$dir/prefix" "$dir/layer"
+        cp -a "$template/prefix" "$dir/prefix"
+    fi
+    tarn_wine_env "$dir"
+}
+
+# tarn_remove_prefix_dir DIR: removes what tarn_layered_prefix or
+# tarn_fresh_prefix made, the overlay taken down first so that removing
+# does not go through it.
+tarn_remove_prefix_dir() {
+    if mountpoint -q "$1/prefix" 2>/dev/null; then
+        umount "$1/prefix" 2>/dev/null || umount -l "$1/prefix"
+    fi
+    rm -rf "$1"
 }
 
 # tarn_map_log_host BUILD_DIR: inside a network and mount namespace of the

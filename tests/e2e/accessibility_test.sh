@@ -80,7 +80,8 @@ at() {
 PEER=$E2E_DIR/peer
 log_peer_start "$PEER"
 # The installation comes last, so the earlier runs meet a machine without the product.
-for dpi in 144 192 96; do
+read -r -a scales <<<"$(e2e_scales 144 192 96 | tr '\n' ' ')"
+for dpi in "${scales[@]}"; do
     use_dpi "$dpi"
     # The five layouts in the kit alone: names that the layouts carry.
     viewer_start wnd_main_zh_CN.xml
@@ -178,7 +179,7 @@ for dpi in 144 192 96; do
     expect_child 关闭 pushbutton focusable $CL $CT $CR $CB
     reader_do class:wnd_user_argment 关闭
     wait_no_window wnd_user_argment || fail "the agreement window stayed after its close button's action"
-    if [ "$dpi" != 96 ]; then
+    if [ "$dpi" != "${scales[-1]}" ]; then
         reader_do "class:$MAIN_CLASS" 关闭
         [ "$(setup_exit)" = -107 ] || fail "closed by its default action: $(cat "$SETUP_OUT")"
         continue

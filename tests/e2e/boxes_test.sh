@@ -180,7 +180,7 @@ for page in agreement privacy; do
 done
 
 # A look at each box at the three scales.
-for dpi in 96 144 192; do
+for dpi in $(e2e_scales 96 144 192); do
     set_dpi "$dpi"
     start_box "warning-$dpi" "${warning[@]}"
     expect_line "dpi $dpi"

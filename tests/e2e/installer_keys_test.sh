@@ -1,7 +1,7 @@
 # The installer worked by the keyboard alone (Tab, Shift+Tab, Space, Enter
 # and typing): the focus ring in the skin's accent colour at 192, 144 and
 # 96 DPI, checked by its pixels and left as screenshots; Enter and Escape
-# doing nothing before the keyboard moved the focus; then at 96 DPI the
+# doing nothing before the keyboard moved the focus; then at the last scale the
 # terms agreed, the folder panel opened and a folder typed, a box answered,
 # the installation started, and the product started from the finished page.
 source "$(dirname "$0")/lib.sh"
@@ -31,7 +31,8 @@ ring_left() {
     echo "${hex:0:6}"
 }
 
-for dpi in 192 144 96; do
+read -r -a scales <<<"$(e2e_scales 192 144 96 | tr '\n' ' ')"
+for dpi in "${scales[@]}"; do
     use_dpi "$dpi"
     setup_start
     wait_window "$MAIN_CLASS" 30
@@ -52,12 +53,12 @@ for dpi in 192 144 96; do
     [ "$(ring_left btn_close)" = "$ACCENT" ] || fail "Shift+Tab did not go back to btn_close at $dpi"
     shot focus-btn_close
     echo "$dpi: the ring followed Tab and Shift+Tab"
-    [ "$dpi" = 96 ] && break
+    [ "$dpi" = "${scales[-1]}" ] && break
     keys alt+F4
     [ "$(setup_exit)" = 0 ] || fail "Alt+F4 on the first page at $dpi: $(cat "$SETUP_OUT")"
 done
 
-# At 96 DPI, from btn_close: agree with Space; the start button takes the
+# At the last scale, from btn_close: agree with Space; the start button takes the
 # focus once enabled.
 keys Tab space
 keys shift+Tab
@@ -66,7 +67,8 @@ keys shift+Tab
 # option_more) and open the folder panel with Space.
 keys Tab Tab Tab Tab Tab space
 sleep 0.5
-[ "$(main_size)" = 640x488 ] || fail "Space on option_more did not open the panel: $(main_size)"
+[ "$(main_size)" = "$((640 * dpi / 96))x$((488 * dpi / 96))" ] ||
+    fail "Space on option_more did not open the panel: $(main_size)"
 # The edit takes part in the order: Tab puts the typing there.
 keys Tab
 keys End shift+Home Delete
@@ -77,7 +79,7 @@ shot focus-edit_installpath
 # relative folder gets the bad-target box, answered by the keyboard too.
 keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
 [ "$(ring_left btn_start +ver_userdefine)" = "$ACCENT" ] || fail "Shift+Tab did not reach btn_start"
-echo "96: agreed, panel opened and a folder typed by keys"
+echo "$dpi: agreed, panel opened and a folder typed by keys"
 keys Return
 wait_window "$BOX_CLASS" 20
 focus_window "$BOX_CLASS"
@@ -99,7 +101,7 @@ xdotool type --delay 30 'C:\KeysApps'
 sleep 0.3
 keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
 keys Return
-echo "96: the bad-target box answered by keys"
+echo "$dpi: the bad-target box answered by keys"
 wait_for_file "$PEER/report-1.json" 60 || fail "no report of the installation by keys"
 sleep 1
 launcher=$(find "$C/KeysApps" -name TarnLauncher.exe 2>/dev/null | head -1)

@@ -77,7 +77,7 @@ key() {
     [ -n "$SIG" ] || fail "the screen could not be read"
 }
 
-for dpi in 96 144 192; do
+for dpi in $(e2e_scales 96 144 192); do
     use_dpi "$dpi"
     setup_start
     wait_window "$MAIN_CLASS" 30

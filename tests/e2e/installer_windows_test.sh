@@ -34,6 +34,7 @@ web_window() { # BUTTON LAYOUT NAME
 #     DPI  main      with options
 for row in "96 640x400 640x488" "144 960x600 960x732" "192 1280x800 1280x976"; do
     read -r dpi closed open <<<"$row"
+    [ -n "$(e2e_scales "$dpi")" ] || continue
     use_dpi "$dpi"
     setup_start
     wait_window "$MAIN_CLASS" 30

@@ -113,7 +113,7 @@ declare -A expected_size=(
     [loadingbox.xml]="480 140" [wnd_agreement_zh_CN.xml]="800 480"
     [wnd_privacy_zh_CN.xml]="800 480")
 
-for dpi in 96 144 192; do
+for dpi in $(e2e_scales 96 144 192); do
     win reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
         >/dev/null 2>&1 || fail "LogPixels not set"
     for layout in wnd_main_zh_CN.xml messagebox_zh_CN.xml loadingbox.xml \

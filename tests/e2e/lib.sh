@@ -5,6 +5,11 @@ set -eEuo pipefail
 # names itself: without this the test fails without a word of why.
 trap 'echo "errexit: ${BASH_SOURCE[0]##*/} line $LINENO: \"$BASH_COMMAND\" exited $?" >&2' ERR
 source "$TARN_SOURCE_DIR/scripts/env.sh"
+# A mount namespace of the test's own, for its layered prefix: the overlay
+# then ends with the test's last process, however the test ends.
+if [ -z "${TARN_E2E_MOUNTNS:-}" ]; then
+    exec unshare --mount -- env TARN_E2E_MOUNTNS=1 bash "$0" "$@"
+fi
 
 TESTS_DIR=$TARN_BUILD_DIR/tests
 SETUP_EXE=$TARN_BUILD_DIR/TarnToolsSetup.exe
@@ -16,22 +21,46 @@ fail() {
 
 e2e_stop() {
     "$TARN_WINESERVER" -k >/dev/null 2>&1 || true
-    rm -rf "$E2E_DIR"
+    tarn_remove_prefix_dir "$E2E_DIR"
 }
 
 e2e_start() {
     E2E_DIR=$(mktemp -d /tmp/tarn-e2e.XXXXXX)
     trap e2e_end EXIT
-    tarn_fresh_prefix "$E2E_DIR"
+    tarn_layered_prefix "$E2E_DIR"
     # A persistent server: programs start in a tenth of a second, and
     # services stay alive between calls.
     setsid "$TARN_WINESERVER" -p </dev/null >/dev/null 2>&1 &
     timeout 60 "$TARN_WINE" cmd /c exit >/dev/null 2>&1 || true
 }
 
-# win PROGRAM ARGS...: a Windows program under Wine, never for ever.
+# Wine's own messages ("0024:err:module:...") go to the test's own error
+# output, not into a program's output that a test reads.
+exec {WINE_MESSAGES}>&2
+split_wine_messages() {
+    awk -v wine="/dev/fd/$WINE_MESSAGES" -v seen="$1" \
+        '/^[0-9a-f]+:(err|warn|fixme|trace):/ { print > wine; fflush(wine); next }
+         { print; fflush(); printf "." > seen; fflush(seen) }'
+}
+
+# win PROGRAM ARGS...: a Windows program under Wine, never for ever. Wine
+# under load now and then loses a start: the loader ends at once with an
+# error and not a word of the program's, well within a second. Such a run
+# is marked "wine-start-lost:" in the test's output, the one failure for
+# which scripts/run-tests runs a test again. The output is passed on as it
+# comes.
 win() {
-    timeout "${WIN_TIMEOUT:-60}" "$TARN_WINE" "$@"
+    local seen code=0 started=${EPOCHREALTIME/./}
+    seen=$(mktemp /tmp/tarn-win.XXXXXX)
+    timeout "${WIN_TIMEOUT:-60}" "$TARN_WINE" "$@" 2> >(split_wine_messages "$seen" >&2) \
+        > >(tee -a "$seen") || code=$?
+    wait $! 2>/dev/null || true
+    if [ "$code" != 0 ] && [ "$code" != 124 ] && [ "$code" != 137 ] && [ ! -s "$seen" ] &&
+        ((${EPOCHREALTIME/./} - started < 1000000)); then
+        echo "wine-start-lost: ${1##*[/\\]} exited $code with no output" >&2
+    fi
+    rm -f "$seen"
+    return "$code"
 }
 
 # machine_state DIR...: what an installation may change, one line per item:
@@ -173,6 +202,19 @@ else
 fi
 is_32bit_build() {
     [ "$TARN_TARGET" = i686 ]
+}
+
+# e2e_scales DPI...: the scales of a window test on this build, of the
+# ones given and in their order. The 64-bit build, native under Wine, goes
+# through them all; the shipped 32-bit build, where every program runs
+# under emulation, through 192 alone: each behaviour is still seen on it,
+# at the scale that doubles every length, and the scale arithmetic itself
+# is the same code on both.
+e2e_scales() {
+    local dpi
+    for dpi in "$@"; do
+        if ! is_32bit_build || [ "$dpi" = 192 ]; then echo "$dpi"; fi
+    done
 }
 
 # wait_for_file FILE [SECONDS]: true once FILE exists.

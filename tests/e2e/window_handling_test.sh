@@ -94,7 +94,7 @@ no_resize() {
 
 scale() { echo $(($1 * dpi / 96)); }
 
-for dpi in 96 144 192; do
+for dpi in $(e2e_scales 96 144 192); do
     use_dpi "$dpi"
 
     # The main window's layout in the kit's viewer: dragged anywhere but on
