@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/paint_manager.h"
 #include "kit/resource_zip.h"
 
 namespace tarn {
 namespace {
 
-// Each test runs in a process of its own, so the kit starts without a skin.
+// The kit's skin is the process's: each test starts from a kit without one.
+class SkinSetup : public testing::Test {
+protected:
+    void SetUp() override { kit::CPaintManagerUI::SetResourceZip(nullptr, 0); }
+    void TearDown() override { kit::CPaintManagerUI::SetResourceZip(nullptr, 0); }
+};
 
-TEST(SkinSetup, ReadsLayoutsFromTheProgramsOwnZipResource) {
+TEST_F(SkinSetup, ReadsLayoutsFromTheProgramsOwnZipResource) {
     ASSERT_FALSE(kit::ReadResourceFile(L"wnd_main_zh_CN.xml"));
     SetUpSkin(::GetModuleHandleW(nullptr));
     const auto layout = kit::ReadResourceFile(L"wnd_main_zh_CN.xml");
@@ -22,7 +28,7 @@ TEST(SkinSetup, ReadsLayoutsFromTheProgramsOwnZipResource) {
     EXPECT_FALSE(kit::ReadResourceFile(L"res.xml")) << "the skin carries no resource index";
 }
 
-TEST(SkinSetup, AModuleWithoutTheSkinLeavesTheKitWithoutLayouts) {
+TEST_F(SkinSetup, AModuleWithoutTheSkinLeavesTheKitWithoutLayouts) {
     const HMODULE kernel = ::GetModuleHandleW(L"kernel32.dll");
     SetUpSkin(kernel);
     EXPECT_FALSE(kit::ReadResourceFile(L"wnd_main_zh_CN.xml"));

@@ -35,10 +35,13 @@ e2e_start() {
 }
 
 # Wine's own messages ("0024:err:module:...") go to the test's own error
-# output, not into a program's output that a test reads.
+# output, not into a program's output that a test reads, unless the test
+# reads them (WIN_WINE_MESSAGES=keep).
 exec {WINE_MESSAGES}>&2
 split_wine_messages() {
-    awk -v wine="/dev/fd/$WINE_MESSAGES" -v seen="$1" \
+    local wine=/dev/fd/$WINE_MESSAGES
+    [ "${WIN_WINE_MESSAGES:-}" != keep ] || wine=/dev/stdout
+    awk -v wine="$wine" -v seen="$1" \
         '/^[0-9a-f]+:(err|warn|fixme|trace):/ { print > wine; fflush(wine); next }
          { print; fflush(); printf "." > seen; fflush(seen) }'
 }
