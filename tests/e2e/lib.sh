@@ -57,10 +57,12 @@ win() {
     seen=$(mktemp /tmp/tarn-win.XXXXXX)
     timeout "${WIN_TIMEOUT:-60}" "$TARN_WINE" "$@" 2> >(split_wine_messages "$seen" >&2) \
         > >(tee -a "$seen") || code=$?
-    wait $! 2>/dev/null || true
-    if [ "$code" != 0 ] && [ "$code" != 124 ] && [ "$code" != 137 ] && [ ! -s "$seen" ] &&
+    if [ "$code" != 0 ] && [ "$code" != 124 ] && [ "$code" != 137 ] &&
         ((${EPOCHREALTIME/./} - started < 1000000)); then
-        echo "wine-start-lost: ${1##*[/\\]} exited $code with no output" >&2
+        # The two copies of the output run on their own (bash cannot wait
+        # for them): what the program said may still be on its way.
+        sleep 0.2
+        [ -s "$seen" ] || echo "wine-start-lost: ${1##*[/\\]} exited $code with no output" >&2
     fi
     rm -f "$seen"
     return "$code"
