@@ -21,7 +21,5 @@ set_property(TARGET tarn::crypto PROPERTY INTERFACE_COMPILE_DEFINITIONS
 set_property(TARGET tarn::crypto PROPERTY INTERFACE_LINK_LIBRARIES ws2_32 crypt32 bcrypt advapi32
     user32)
 tarn_import(tarn::gtest "${TARN_DEP_GTEST}" libgtest.a)
-tarn_import(tarn::gmock "${TARN_DEP_GTEST}" libgmock.a)
 tarn_import(tarn::gtest_main "${TARN_DEP_GTEST}" libgtest_main.a)
-set_property(TARGET tarn::gmock PROPERTY INTERFACE_LINK_LIBRARIES tarn::gtest)
 set_property(TARGET tarn::gtest_main PROPERTY INTERFACE_LINK_LIBRARIES tarn::gtest)
