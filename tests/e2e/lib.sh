@@ -3,7 +3,7 @@
 set -eEuo pipefail
 # A command that ends a test (or a background part of it) through errexit
 # names itself: without this the test fails without a word of why.
-trap 'echo "errexit: ${BASH_SOURCE[0]##*/} line $LINENO: \"$BASH_COMMAND\" exited $?" >&2' ERR
+trap 'e2e_errexit $? "${BASH_SOURCE[0]##*/}" "$LINENO" "$BASH_COMMAND"' ERR
 source "$TARN_SOURCE_DIR/scripts/env.sh"
 
 TESTS_DIR=$TARN_BUILD_DIR/tests
@@ -11,7 +11,45 @@ SETUP_EXE=$TARN_BUILD_DIR/TarnToolsSetup.exe
 
 fail() {
     echo "FAIL: $*" >&2
+    # A check that fails inside a command substitution may be one the caller
+    # tries in more than one way: the test's own shell tells the story.
+    if [ "$BASHPID" = "$$" ]; then e2e_diagnose; fi
     exit 1
+}
+
+# e2e_errexit CODE FILE LINE COMMAND: the ERR trap.
+e2e_errexit() {
+    echo "errexit: $2 line $3: \"$4\" exited $1" >&2
+    if [ "$BASHPID" = "$$" ]; then e2e_diagnose; fi
+}
+
+# e2e_diagnose: what there is to see of a test that is failing, once: the
+# exit code and output of the installer setup_start started last, and a
+# screenshot of the test's display, kept under the build's screenshots.
+e2e_diagnose() {
+    [ -z "${E2E_DIAGNOSED:-}" ] || return 0
+    E2E_DIAGNOSED=1
+    if [ -n "${SETUP_OUT:-}" ] && [ -e "$SETUP_OUT" ]; then
+        local code
+        code=$(tr -d '\r' <"$SETUP_OUT" | sed -n 's/^exit=\(-\{0,1\}[0-9]*\).*/\1/p')
+        echo "the installer's exit code: ${code:-none yet, it still runs}" >&2
+        echo "its output ($SETUP_OUT):" >&2
+        tr -d '\r' <"$SETUP_OUT" | sed 's/^/    /' >&2
+    fi
+    if [ -n "${PROBE_ERR:-}" ] && [ -s "$PROBE_ERR" ]; then
+        echo "the window probe's errors:" >&2
+        sed 's/^/    /' "$PROBE_ERR" >&2
+    fi
+    if [ -n "${XVFB_PID:-}" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
+        local name=${0##*/} shot
+        shot=$TARN_BUILD_DIR/screenshots/failures/${name%.sh}-$(date +%Y%m%d-%H%M%S).png
+        mkdir -p "${shot%/*}"
+        if timeout 30 import -window root "$shot" 2>/dev/null; then
+            echo "the screen at the failure: $shot" >&2
+        else
+            echo "no screenshot of $DISPLAY at the failure" >&2
+        fi
+    fi
 }
 
 e2e_stop() {
