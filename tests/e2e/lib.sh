@@ -52,6 +52,22 @@ e2e_diagnose() {
     fi
 }
 
+# deadline SECONDS: the moment SECONDS (a decimal) from now, for in_time.
+# Waits count time, not turns: a turn that starts a Wine process costs from a
+# tenth of a second to a second, depending on the build and the machine's
+# load.
+deadline() {
+    local now=${EPOCHREALTIME//[.,]/} whole=${1%.*} part=000000
+    [[ $1 != *.* ]] || part=${1#*.}000000
+    echo $((now + ${whole:-0} * 1000000 + 10#${part:0:6}))
+}
+
+# in_time DEADLINE: true until DEADLINE has passed.
+in_time() {
+    local now=${EPOCHREALTIME//[.,]/}
+    ((now < $1))
+}
+
 e2e_stop() {
     "$TARN_WINESERVER" -k >/dev/null 2>&1 || true
     rm -rf "$E2E_DIR"
@@ -121,7 +137,9 @@ xvfb_start() {
     out=$(mktemp /tmp/tarn-xvfb.XXXXXX)
     Xvfb -displayfd 3 -screen 0 "${1:-1280x800}x24" -nolisten tcp 3>"$out" >/dev/null 2>&1 &
     XVFB_PID=$!
-    for _ in $(seq 300); do
+    local limit
+    limit=$(deadline 30)
+    while in_time "$limit"; do
         # Only a whole line is the number.
         if read -r number <"$out" && [[ $number =~ ^[0-9]+$ ]]; then break; fi
         number=
@@ -193,7 +211,9 @@ log_peer_start() {
         --out "$out" &
     LOG_PEER_PID=$!
     E2E_PIDS+=("$LOG_PEER_PID")
-    for _ in $(seq 100); do
+    local limit
+    limit=$(deadline 10)
+    while in_time "$limit"; do
         [ -e "$out/ready" ] && return 0
         kill -0 "$LOG_PEER_PID" 2>/dev/null || break
         sleep 0.1
@@ -215,10 +235,11 @@ is_32bit_build() {
 
 # wait_for_file FILE [SECONDS]: true once FILE exists.
 wait_for_file() {
-    local tenths=$((${2:-10} * 10))
-    for _ in $(seq "$tenths"); do
+    local limit
+    limit=$(deadline "${2:-10}")
+    while :; do
         [ -e "$1" ] && return 0
+        in_time "$limit" || return 1
         sleep 0.1
     done
-    return 1
 }
