@@ -233,6 +233,29 @@ is_32bit_build() {
     [ "$TARN_TARGET" = i686 ]
 }
 
+# program_pids WINDOWS-PATH: the processes running that program file, "N,M"
+# (empty when none), from the process probe's own process list.
+program_pids() {
+    local out
+    out=$(win "$TESTS_DIR/process_probe.exe" pids "$1" | tr -d '\r')
+    [[ $out =~ ^pids=([0-9,]*)$ ]] || fail "no process list: $out"
+    echo "${BASH_REMATCH[1]}"
+}
+
+# wait_running WINDOWS-PATH [SECONDS]: the processes running that program
+# file once there is one (within twenty seconds unless given). A check that
+# something was left running means nothing before it was seen running.
+wait_running() {
+    local list limit
+    limit=$(deadline "${2:-20}")
+    while list=$(program_pids "$1") && [ -z "$list" ]; do
+        in_time "$limit" || fail "$1 was not seen running within ${2:-20} s"
+        sleep 0.2
+    done
+    [ -n "$list" ] || fail "no process list for $1"
+    echo "$list"
+}
+
 # wait_for_file FILE [SECONDS]: true once FILE exists.
 wait_for_file() {
     local limit
