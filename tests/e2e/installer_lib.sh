@@ -5,6 +5,12 @@
 
 SKIN_ZIP=$TARN_BUILD_DIR/payload/skin.zip
 WINDOW_PROBE=$TESTS_DIR/window_probe.exe
+# A test of the 32-bit build looks through the 64-bit build's probe when
+# there is one: it runs natively instead of under emulation, and a 64-bit
+# program sees and drives a 32-bit one's windows on Windows too.
+if is_32bit_build && [ -e "$TARN_BUILD_DIR/../x86_64/tests/window_probe.exe" ]; then
+    WINDOW_PROBE=$(realpath "$TARN_BUILD_DIR/../x86_64/tests/window_probe.exe")
+fi
 MAIN_CLASS=TarnToolsInstaller
 MAIN_LAYOUT=wnd_main_zh_CN.xml
 BOX_CLASS=messagebox
