@@ -93,11 +93,12 @@ start_big() {
 # question shows (a loaded machine has lost the keys), and fails when none
 # ever does.
 alt_f4_main() {
-    local try
+    local try limit
     for try in 1 2 3; do
         main_click pro_install tab_main_view=1
         xdotool key alt+F4
-        for _ in $(seq 50); do
+        limit=$(deadline 10)
+        while in_time "$limit"; do
             [ -n "$(windows "$BOX_CLASS")" ] && return 0
             sleep 0.2
         done
@@ -139,7 +140,7 @@ sleep 1
 # The system menu's Close, confirmed: cancelled, rolled back, -109.
 still_installing "the system menu's Close"
 reported=$(reports)
-win "$WINDOW_PROBE" post "$MAIN_CLASS" 274 61536 >/dev/null || fail "no main window to close"
+post_message "$MAIN_CLASS" 274 61536 || fail "no main window to close"
 wait_window "$BOX_CLASS" 20
 sleep 0.5
 box_click btn_ok
@@ -160,7 +161,7 @@ record_data_folder
 start_big
 still_installing "Alt+F4"
 reported=$(reports)
-win "$WINDOW_PROBE" post "$MAIN_CLASS" 16 0 >/dev/null || fail "no main window to close"
+post_message "$MAIN_CLASS" 16 0 || fail "no main window to close"
 wait_window "$BOX_CLASS" 20
 box_click btn_no
 wait_for_file "$PEER/report-$((reported + 1)).json" 900 || fail "the declined installation did not end"

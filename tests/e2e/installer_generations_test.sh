@@ -55,11 +55,11 @@ plant
 ask
 shot option-box
 box_click btn_ok "${OPTION_BOX[@]}"
-# The box lives as long as the removal, a few seconds, while each look at
-# the windows starts a process (about a second under the 32-bit build's
-# emulation): one sighting is proof enough that it showed.
+# The box lives as long as the removal, a few seconds: one sighting is proof
+# enough that it showed.
 seen=
-for _ in $(seq 100); do
+limit=$(deadline 30)
+while in_time "$limit"; do
     if [ -n "$(windows loadingbox)" ]; then
         seen=1
         shot loading-box

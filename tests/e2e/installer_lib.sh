@@ -5,16 +5,97 @@
 
 SKIN_ZIP=$TARN_BUILD_DIR/payload/skin.zip
 WINDOW_PROBE=$TESTS_DIR/window_probe.exe
+# A test of the 32-bit build looks through the 64-bit build's probe when
+# there is one: it runs natively instead of under emulation, and a 64-bit
+# program sees and drives a 32-bit one's windows on Windows too.
+if is_32bit_build && [ -e "$TARN_BUILD_DIR/../x86_64/tests/window_probe.exe" ]; then
+    WINDOW_PROBE=$(realpath "$TARN_BUILD_DIR/../x86_64/tests/window_probe.exe")
+fi
 MAIN_CLASS=TarnToolsInstaller
 MAIN_LAYOUT=wnd_main_zh_CN.xml
 BOX_CLASS=messagebox
 BOX_LAYOUT=messagebox_zh_CN.xml
 DPI=96
 
+# The window probe serves the test's every look at its windows from one
+# process (probe_start), since a start of a probe costs up to a second under
+# the 32-bit build's emulation and the waits below ask many times a second.
+# probe COMMAND ARGS...: one request (window_probe's commands, no tabs or line
+# breaks in the arguments); prints the answer and returns the probe's code
+# for it. Never from two shells at once: the answers would mix.
+PROBE_SECONDS=30
+probe() {
+    local arg request line answer= got end=$'^\tend (-?[0-9]+)$'
+    for arg; do
+        [[ $arg != *[$'\t\n']* ]] || fail "a tab or line break in a window probe argument: '$arg'"
+    done
+    printf -v request '%s\t' "$@"
+    printf '%s\n' "${request%$'\t'}" >&"$PROBE_TO"
+    while :; do
+        got=0
+        IFS= read -r -t "$PROBE_SECONDS" line <&"$PROBE_FROM" || got=$?
+        if [ "$got" != 0 ]; then
+            ((got > 128)) && probe_lost "gave no answer in $PROBE_SECONDS s to: $*"
+            probe_lost "ended (before answering: $*)"
+        fi
+        line=${line%$'\r'}
+        if [[ $line =~ $end ]]; then
+            printf '%s' "$answer"
+            return "${BASH_REMATCH[1]}"
+        fi
+        answer+=$line$'\n'
+    done
+}
+
+# probe_lost WHY: the probe cannot serve any more. A negative check such as
+# "no window of this class" must not read that as an empty answer, so even
+# from a command substitution the whole test ends.
+probe_lost() {
+    echo "FAIL: the window probe $1" >&2
+    kill -0 "$PROBE_PID" 2>/dev/null || echo "(the probe process has exited)" >&2
+    e2e_diagnose
+    [ "$BASHPID" = "$$" ] || kill -s TERM "$$"
+    exit 1
+}
+
+# probe_start: a new probe; the one before ends. Started again for each
+# scale, so that it sees the same settings as the installers it looks at.
+PROBE_PID=
+probe_start() {
+    probe_stop
+    local dir=$E2E_DIR/window-probe
+    mkdir -p "$dir"
+    rm -f "$dir/in" "$dir/out"
+    mkfifo "$dir/in" "$dir/out"
+    PROBE_ERR=$dir/errors
+    timeout 3000 "$TARN_WINE" "$WINDOW_PROBE" serve <"$dir/in" >"$dir/out" 2>>"$PROBE_ERR" &
+    PROBE_PID=$!
+    E2E_PIDS+=("$PROBE_PID")
+    # Opened for reading and writing, the request pipe never blocks here and
+    # never signals a write after the probe's end; the answer pipe is read
+    # only, so the probe's end reads as the end of input at once.
+    exec {PROBE_TO}<>"$dir/in" {PROBE_FROM}<"$dir/out"
+}
+
+# probe_stop: ends the probe probe_start started, if any.
+probe_stop() {
+    [ -n "$PROBE_PID" ] || return 0
+    kill "$PROBE_PID" 2>/dev/null || true
+    exec {PROBE_TO}>&- {PROBE_FROM}<&-
+    PROBE_PID=
+}
+
+# post_message CLASS MESSAGE WPARAM: posts MESSAGE to the first visible
+# window of CLASS; false when there is none.
+post_message() {
+    probe post "$@" >/dev/null
+}
+
 # use_dpi DPI: the scale of the installers started from now on.
 use_dpi() {
     DPI=$1
     e2e_dpi "$DPI"
+    probe_start
 }
 
 # setup_start ARGS...: the installer in the background; its exit code comes
@@ -28,9 +109,9 @@ setup_start() {
 # setup_exit [SECONDS]: the exit code of the installer setup_start started,
 # once it has ended.
 setup_exit() {
-    local tenths=$((${1:-30} * 10))
-    for _ in $(seq "$tenths"); do
-        grep -q '^exit=' "$SETUP_OUT" 2>/dev/null && break
+    local limit
+    limit=$(deadline "${1:-30}")
+    while ! grep -q '^exit=' "$SETUP_OUT" 2>/dev/null && in_time "$limit"; do
         sleep 0.1
     done
     tr -d '\r' <"$SETUP_OUT" | sed -n 's/^exit=\(-\{0,1\}[0-9]*\).*/\1/p'
@@ -39,35 +120,52 @@ setup_exit() {
 # windows CLASS: the visible top-level windows of that class, one
 # "L T R B" line each.
 windows() {
-    win "$WINDOW_PROBE" windows "$1" | tr -d '\r' |
-        sed -n 's/.* visible=1 rect=\(-\{0,1\}[0-9]*\),\([0-9-]*\),\([0-9-]*\),\([0-9-]*\) .*/\1 \2 \3 \4/p'
+    local answer line shown=
+    answer=$(probe windows "$1") || fail "the window probe could not list class $1: $answer"
+    while IFS= read -r line; do
+        [[ $line =~ \ visible=1\ rect=(-?[0-9]+),(-?[0-9]+),(-?[0-9]+),(-?[0-9]+)\  ]] &&
+            shown+="${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]} ${BASH_REMATCH[4]}"$'\n'
+    done <<<"$answer"
+    printf '%s' "$shown"
 }
 
+# A window counts as in place once the probe has seen the same rectangle for
+# this long: a box shows before it is scaled and centred.
+STILL_SECONDS=0.5
+
 # wait_window CLASS [SECONDS]: sets WL WT WR WB to the screen rectangle of
-# the first visible window of CLASS once it has stopped moving (a box shows
-# before it is scaled and centred); fails when none shows.
+# the first visible window of CLASS once it has stopped moving; fails when
+# none shows.
 wait_window() {
-    local tenths=$((${2:-20} * 10)) found last=
-    for _ in $(seq "$tenths"); do
-        found=$(windows "$1" | head -1)
-        if [ -n "$found" ] && [ "$found" = "$last" ]; then
+    local limit found last= still=
+    limit=$(deadline "${2:-20}")
+    while :; do
+        found=$(windows "$1")
+        found=${found%%$'\n'*}
+        if [ -z "$found" ] || [ "$found" != "$last" ]; then
+            still=$(deadline "$STILL_SECONDS")
+        elif ! in_time "$still"; then
             read -r WL WT WR WB <<<"$found"
             return 0
         fi
         last=$found
+        in_time "$limit" || break
         sleep 0.1
     done
-    fail "no visible window of class $1 that stays in place"
+    fail "no visible window of class $1 that stays in place for $STILL_SECONDS s within ${2:-20} s" \
+        "(last seen: ${last:-none})"
 }
 
 # wait_no_window CLASS [SECONDS]: true once no window of CLASS is visible.
 wait_no_window() {
-    local tenths=$((${2:-20} * 10))
-    for _ in $(seq "$tenths"); do
-        [ -z "$(windows "$1")" ] && return 0
+    local limit shown
+    limit=$(deadline "${2:-20}")
+    while :; do
+        shown=$(windows "$1")
+        [ -z "$shown" ] && return 0
+        in_time "$limit" || return 1
         sleep 0.1
     done
-    return 1
 }
 
 # control_rect CLASS LAYOUT NAME [+SHOWN...]: sets CL CT CR CB to the screen
@@ -78,8 +176,8 @@ control_rect() {
     shift 3
     wait_window "$class"
     local width=$(((WR - WL) * 96 / DPI)) height=$(((WB - WT) * 96 / DPI))
-    out=$(win "$WINDOW_PROBE" layout "$(winpath "$SKIN_ZIP")" "$layout" "$DPI" "$width" "$height" \
-        "$@" "$name" | tr -d '\r')
+    out=$(probe layout "$(winpath "$SKIN_ZIP")" "$layout" "$DPI" "$width" "$height" "$@" "$name") ||
+        true
     [[ $out =~ ^$name=(-?[0-9]+),(-?[0-9]+),(-?[0-9]+),(-?[0-9]+)$ ]] ||
         fail "no place for $name in $layout: $out"
     [ "${BASH_REMATCH[1]}" != "${BASH_REMATCH[3]}" ] || fail "$name is not shown in $layout: $out"
@@ -151,3 +249,5 @@ main_size() {
     wait_window "$MAIN_CLASS"
     echo "$((WR - WL))x$((WB - WT))"
 }
+
+probe_start

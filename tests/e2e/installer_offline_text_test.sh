@@ -44,11 +44,12 @@ PY
 # layout size, and CL CT CR CB set to its text view once that shows text.
 open_page() {
     main_click "$1"
-    local size want="$((800 * DPI / 96))x$((480 * DPI / 96))"
-    for _ in $(seq 20); do
+    local size want="$((800 * DPI / 96))x$((480 * DPI / 96))" limit
+    limit=$(deadline 20)
+    while :; do
         wait_window "$PAGE_CLASS" 20
         size="$((WR - WL))x$((WB - WT))"
-        [ "$size" = "$want" ] && break
+        [ "$size" != "$want" ] && in_time "$limit" || break
         sleep 0.25
     done
     [ "$size" = "$want" ] || fail "$3 window at $DPI: $size"

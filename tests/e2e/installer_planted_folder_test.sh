@@ -23,11 +23,13 @@ reports() { find "$PEER" -name 'report-*.json' | wc -l; }
 cp "$TARN_BUILD_DIR/sample-product/TarnTools.exe" "$SYSTEM/TarnTools.exe"
 cp "$TARN_BUILD_DIR/sample-product/TarnTools.exe" "$C/users/$PROFILE/TarnTools.exe"
 echo "the user's letter" >"$C/users/$PROFILE/Documents/letter.txt"
-WIN_TIMEOUT=600 win "$TESTS_DIR/run_exit.exe" 'C:\windows\system32\TarnTools.exe' \
-    >"$E2E_DIR/planted.out" 2>&1 &
-sleep 2
-still_running() { ! grep -q '^exit=' "$E2E_DIR/planted.out"; }
-still_running || fail "the planted program did not start: $(cat "$E2E_DIR/planted.out")"
+PLANTED='C:\windows\system32\TarnTools.exe'
+WIN_TIMEOUT=600 win "$TESTS_DIR/run_exit.exe" "$PLANTED" >"$E2E_DIR/planted.out" 2>&1 &
+planted_pid=$(wait_running "$PLANTED" 30)
+still_running() {
+    ! grep -q '^exit=' "$E2E_DIR/planted.out" && [ "$(program_pids "$PLANTED")" = "$planted_pid" ]
+}
+still_running || fail "the planted program ended at once: $(cat "$E2E_DIR/planted.out")"
 canaries() {
     python3 "$TARN_SOURCE_DIR/tests/e2e/machine_state.py" "$SYSTEM" "$C/users/$PROFILE/Documents" \
         "$C/users/$PROFILE/TarnTools.exe"

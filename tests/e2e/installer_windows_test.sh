@@ -15,11 +15,12 @@ TARGET="$WINEPREFIX/drive_c/Program Files/TarnTools9"
 # A web window opened from the main window, shown and closed by its button.
 web_window() { # BUTTON LAYOUT NAME
     main_click "$1"
-    local size want="$((800 * DPI / 96))x$((480 * DPI / 96))"
-    for _ in $(seq 20); do
+    local size want="$((800 * DPI / 96))x$((480 * DPI / 96))" limit
+    limit=$(deadline 20)
+    while :; do
         wait_window wnd_user_argment 20
         size="$((WR - WL))x$((WB - WT))"
-        [ "$size" = "$want" ] && break
+        [ "$size" != "$want" ] && in_time "$limit" || break
         sleep 0.25
     done
     [ "$size" = "$want" ] || fail "$3 window at $DPI: $size"

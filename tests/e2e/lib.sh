@@ -3,7 +3,7 @@
 set -eEuo pipefail
 # A command that ends a test (or a background part of it) through errexit
 # names itself: without this the test fails without a word of why.
-trap 'echo "errexit: ${BASH_SOURCE[0]##*/} line $LINENO: \"$BASH_COMMAND\" exited $?" >&2' ERR
+trap 'e2e_errexit $? "${BASH_SOURCE[0]##*/}" "$LINENO" "$BASH_COMMAND"' ERR
 source "$TARN_SOURCE_DIR/scripts/env.sh"
 # A mount namespace of the test's own, for its layered prefix: the overlay
 # then ends with the test's last process, however the test ends.
@@ -16,7 +16,61 @@ SETUP_EXE=$TARN_BUILD_DIR/TarnToolsSetup.exe
 
 fail() {
     echo "FAIL: $*" >&2
+    # A check that fails inside a command substitution may be one the caller
+    # tries in more than one way: the test's own shell tells the story.
+    if [ "$BASHPID" = "$$" ]; then e2e_diagnose; fi
     exit 1
+}
+
+# e2e_errexit CODE FILE LINE COMMAND: the ERR trap.
+e2e_errexit() {
+    echo "errexit: $2 line $3: \"$4\" exited $1" >&2
+    if [ "$BASHPID" = "$$" ]; then e2e_diagnose; fi
+}
+
+# e2e_diagnose: what there is to see of a test that is failing, once: the
+# exit code and output of the installer setup_start started last, and a
+# screenshot of the test's display, kept under the build's screenshots.
+e2e_diagnose() {
+    [ -z "${E2E_DIAGNOSED:-}" ] || return 0
+    E2E_DIAGNOSED=1
+    if [ -n "${SETUP_OUT:-}" ] && [ -e "$SETUP_OUT" ]; then
+        local code
+        code=$(tr -d '\r' <"$SETUP_OUT" | sed -n 's/^exit=\(-\{0,1\}[0-9]*\).*/\1/p')
+        echo "the installer's exit code: ${code:-none yet, it still runs}" >&2
+        echo "its output ($SETUP_OUT):" >&2
+        tr -d '\r' <"$SETUP_OUT" | sed 's/^/    /' >&2
+    fi
+    if [ -n "${PROBE_ERR:-}" ] && [ -s "$PROBE_ERR" ]; then
+        echo "the window probe's errors:" >&2
+        sed 's/^/    /' "$PROBE_ERR" >&2
+    fi
+    if [ -n "${XVFB_PID:-}" ] && kill -0 "$XVFB_PID" 2>/dev/null; then
+        local name=${0##*/} shot
+        shot=$TARN_BUILD_DIR/screenshots/failures/${name%.sh}-$(date +%Y%m%d-%H%M%S).png
+        mkdir -p "${shot%/*}"
+        if timeout 30 import -window root "$shot" 2>/dev/null; then
+            echo "the screen at the failure: $shot" >&2
+        else
+            echo "no screenshot of $DISPLAY at the failure" >&2
+        fi
+    fi
+}
+
+# deadline SECONDS: the moment SECONDS (a decimal) from now, for in_time.
+# Waits count time, not turns: a turn that starts a Wine process costs from a
+# tenth of a second to a second, depending on the build and the machine's
+# load.
+deadline() {
+    local now=${EPOCHREALTIME//[.,]/} whole=${1%.*} part=000000
+    [[ $1 != *.* ]] || part=${1#*.}000000
+    echo $((now + ${whole:-0} * 1000000 + 10#${part:0:6}))
+}
+
+# in_time DEADLINE: true until DEADLINE has passed.
+in_time() {
+    local now=${EPOCHREALTIME//[.,]/}
+    ((now < $1))
 }
 
 e2e_stop() {
@@ -117,7 +171,9 @@ xvfb_start() {
     out=$(mktemp /tmp/tarn-xvfb.XXXXXX)
     Xvfb -displayfd 3 -screen 0 "${1:-1280x800}x24" -nolisten tcp 3>"$out" >/dev/null 2>&1 &
     XVFB_PID=$!
-    for _ in $(seq 300); do
+    local limit
+    limit=$(deadline 30)
+    while in_time "$limit"; do
         # Only a whole line is the number.
         if read -r number <"$out" && [[ $number =~ ^[0-9]+$ ]]; then break; fi
         number=
@@ -189,7 +245,9 @@ log_peer_start() {
         --out "$out" &
     LOG_PEER_PID=$!
     E2E_PIDS+=("$LOG_PEER_PID")
-    for _ in $(seq 100); do
+    local limit
+    limit=$(deadline 10)
+    while in_time "$limit"; do
         [ -e "$out/ready" ] && return 0
         kill -0 "$LOG_PEER_PID" 2>/dev/null || break
         sleep 0.1
@@ -222,12 +280,36 @@ e2e_scales() {
     done
 }
 
+# program_pids WINDOWS-PATH: the processes running that program file, "N,M"
+# (empty when none), from the process probe's own process list.
+program_pids() {
+    local out
+    out=$(win "$TESTS_DIR/process_probe.exe" pids "$1" | tr -d '\r')
+    [[ $out =~ ^pids=([0-9,]*)$ ]] || fail "no process list: $out"
+    echo "${BASH_REMATCH[1]}"
+}
+
+# wait_running WINDOWS-PATH [SECONDS]: the processes running that program
+# file once there is one (within twenty seconds unless given). A check that
+# something was left running means nothing before it was seen running.
+wait_running() {
+    local list limit
+    limit=$(deadline "${2:-20}")
+    while list=$(program_pids "$1") && [ -z "$list" ]; do
+        in_time "$limit" || fail "$1 was not seen running within ${2:-20} s"
+        sleep 0.2
+    done
+    [ -n "$list" ] || fail "no process list for $1"
+    echo "$list"
+}
+
 # wait_for_file FILE [SECONDS]: true once FILE exists.
 wait_for_file() {
-    local tenths=$((${2:-10} * 10))
-    for _ in $(seq "$tenths"); do
+    local limit
+    limit=$(deadline "${2:-10}")
+    while :; do
         [ -e "$1" ] && return 0
+        in_time "$limit" || return 1
         sleep 0.1
     done
-    return 1
 }

@@ -17,11 +17,17 @@ done
 start() { # TAG WINDOWS-PATH
     WIN_TIMEOUT=240 win "$TESTS_DIR/run_exit.exe" "$2" >"$E2E_DIR/$1.out" 2>&1 &
 }
-running() { ! grep -q '^exit=' "$E2E_DIR/$1.out"; }
-start profile "C:\\users\\$PROFILE\\TarnTools.exe"
-start windows 'C:\windows\TarnTools.exe'
-start old 'C:\OldTarn\TarnTools.exe'
-sleep 3
+# running TAG: its runner has reported no end, and its process is the one
+# seen when it started.
+declare -A PATH_OF PIDS_OF
+running() {
+    ! grep -q '^exit=' "$E2E_DIR/$1.out" && [ "$(program_pids "${PATH_OF[$1]}")" = "${PIDS_OF[$1]}" ]
+}
+PATH_OF=([profile]="C:\\users\\$PROFILE\\TarnTools.exe" [windows]='C:\windows\TarnTools.exe'
+    [old]='C:\OldTarn\TarnTools.exe')
+for tag in profile windows old; do start "$tag" "${PATH_OF[$tag]}"; done
+# All seen running first: one not started yet would pass for one left running.
+for tag in profile windows old; do PIDS_OF[$tag]=$(wait_running "${PATH_OF[$tag]}"); done
 
 win reg add 'HKCU\Software\TarnTools8\x64' /v AppPath /d "C:\\users\\$PROFILE\\" /f >/dev/null
 win reg add 'HKCU\Software\TarnTools8\x86' /v AppPath /d 'C:\windows\' /f >/dev/null
@@ -37,7 +43,8 @@ running windows || fail "the program in the Windows folder was ended"
 [ -f "$C/windows/system32/kernel32.dll" ] || fail "the Windows folder was emptied"
 
 [[ $(clear TarnTools7) == *cleared=1 ]] || fail "the earlier installation was not cleared"
-for _ in $(seq 25); do running old || break; sleep 0.2; done
+limit=$(deadline 10)
+while running old && in_time "$limit"; do sleep 0.2; done
 running old && fail "the earlier installation's program still runs"
 grep -q '^exit=-1 ' "$E2E_DIR/old.out" || fail "ended with: $(cat "$E2E_DIR/old.out")"
 [ ! -e "$C/OldTarn" ] || fail "the earlier installation's folder is still there"

@@ -25,7 +25,9 @@ start_driver() {
     : >"$DRIVER_OUT"
     (WIN_TIMEOUT=120 win "$@" | stdbuf -oL tr -d '\r' >"$DRIVER_OUT") &
     DRIVER_PID=$!
-    for _ in $(seq 600); do
+    local limit
+    limit=$(deadline 60)
+    while in_time "$limit"; do
         grep -q '^ready$' "$DRIVER_OUT" && return 0
         grep -q '^no-' "$DRIVER_OUT" && break
         sleep 0.1
@@ -80,13 +82,13 @@ no_resize() {
     xdotool key --delay 100 Escape Escape
     sleep 0.3
     [ "$(size_of "$1")" = "$before" ] || fail "$1 at $dpi: Alt+Space Size resized it"
-    win "$WINDOW_PROBE" post "$1" 274 61440 >/dev/null || fail "posting SC_SIZE to $1"
+    post_message "$1" 274 61440 || fail "posting SC_SIZE to $1"
     sleep 0.5
     focus_window "$1"
     xdotool key --delay 100 Right Right Right Down Down Return
     sleep 0.5
     [ "$(size_of "$1")" = "$before" ] || fail "$1 at $dpi: SC_SIZE and the arrows resized it"
-    win "$WINDOW_PROBE" post "$1" 274 61488 >/dev/null || fail "posting SC_MAXIMIZE to $1"
+    post_message "$1" 274 61488 || fail "posting SC_MAXIMIZE to $1"
     sleep 0.5
     [ "$(size_of "$1")" = "$before" ] || fail "$1 at $dpi: SC_MAXIMIZE resized it"
     echo "$1 at $dpi: still $before after Alt+Space Size, SC_SIZE with arrows and SC_MAXIMIZE"
@@ -138,7 +140,7 @@ for dpi in $(e2e_scales 96 144 192); do
         expect_drag wnd_user_argment $((WL + $(scale 400))) $((WT + $(scale 300))) "0 0" \
             "$page window by its page"
         no_resize wnd_user_argment
-        win "$WINDOW_PROBE" post wnd_user_argment 16 0 >/dev/null
+        post_message wnd_user_argment 16 0 || fail "posting WM_CLOSE to the $page window"
         wait "$DRIVER_PID" || true
         grep -qx closed "$DRIVER_OUT" || fail "$page window at $dpi: $(cat "$DRIVER_OUT")"
     done
@@ -158,8 +160,8 @@ for dpi in $(e2e_scales 96 144 192); do
     xdotool key --delay 200 alt+space c
     sleep 0.5
     xdotool key Escape
-    win "$WINDOW_PROBE" post loadingbox 16 0 >/dev/null || fail "posting WM_CLOSE"
-    win "$WINDOW_PROBE" post loadingbox 274 61536 >/dev/null || fail "posting SC_CLOSE"
+    post_message loadingbox 16 0 || fail "posting WM_CLOSE"
+    post_message loadingbox 274 61536 || fail "posting SC_CLOSE"
     sleep 1
     [ -n "$(windows loadingbox)" ] || fail "the loading box closed before its wait was over at $dpi"
     grep -q '^closed=' "$DRIVER_OUT" && fail "the loading box ended early at $dpi"

@@ -49,7 +49,7 @@ no_staging_left() { # WHEN
 
 WIN_TIMEOUT=240 win "$TESTS_DIR/run_exit.exe" 'C:\Program Files\TarnTools8\TarnTools.exe' \
     >"$E2E_DIR/gen8.out" 2>&1 &
-sleep 2
+wait_running 'C:\Program Files\TarnTools8\TarnTools.exe' >/dev/null
 
 win "$DRIVER" stamp "$(winpath "$TESTS_DIR/tarn_planted.dll")" \
     "$(winpath "$TARN_BUILD_DIR/payload/payload.7z")" "$(winpath "$E2E_DIR/sample.dll")" ||

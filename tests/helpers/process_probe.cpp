@@ -8,9 +8,16 @@
 //   folder FOLDER          result=1
 //   folder-unbound FOLDER  the same, without the image query: ends nothing
 //   service                result=0
+//   pids PATH              pids=N,M: every process running the program file
+//                          PATH (any capitals), by a process list of the
+//                          probe's own rather than the code under test, so a
+//                          test knows what runs before it ends anything
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <cstdio>
+#include <cwchar>
 #include <string>
 
 #include "system/handles.h"
@@ -41,6 +48,31 @@ int Refused(const std::wstring& name, const std::wstring& path) {
     return 0;
 }
 
+int PrintPids(const std::wstring& path) {
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        std::printf("no process list %lu\n", ::GetLastError());
+        return 1;
+    }
+    std::wstring pids;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more;
+         more = ::Process32NextW(snapshot, &entry)) {
+        tarn::UniqueHandle process(
+            ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID));
+        wchar_t image[MAX_PATH * 2] = {};
+        DWORD length = MAX_PATH * 2;
+        if (!process || !::QueryFullProcessImageNameW(process.get(), 0, image, &length)) continue;
+        if (_wcsicmp(image, path.c_str()) != 0) continue;
+        if (!pids.empty()) pids += L',';
+        pids += std::to_wstring(entry.th32ProcessID);
+    }
+    ::CloseHandle(snapshot);
+    std::printf("pids=%ls\n", pids.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -50,6 +82,7 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("result=%d\n", StopProductService());
         return 0;
     }
+    if (command == L"pids" && argc == 3) return PrintPids(argv[2]);
     if ((command == L"folder" || command == L"folder-unbound") && argc == 3) {
         const bool listed =
             TerminateProcessesInFolder(argv[2], command == L"folder" ? LateBound() : Unbound());

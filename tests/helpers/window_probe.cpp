@@ -14,9 +14,17 @@
 //                         posts MESSAGE (a number) with WPARAM and lParam 0 to
 //                         the first visible top-level window of that class, as
 //                         the system menu's Close does (274 61536): "posted=1"
+//   serve                 answers requests from standard input, one a line:
+//                         one of the commands above with its arguments, all
+//                         separated by tabs (UTF-8); each answer ends with a
+//                         line "<TAB>end CODE", CODE being what a run of its
+//                         own would have exited with. Under the 32-bit build's
+//                         emulation every start of a probe costs most of a
+//                         second: a test's waits ask one probe many times.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <fstream>
 #include <iterator>
@@ -60,62 +68,75 @@ BOOL CALLBACK PrintIfClass(HWND window, LPARAM context) {
     return TRUE;
 }
 
-int PrintLayout(int argc, wchar_t** argv) {
+using Arguments = std::vector<std::wstring>;
+
+// The skin's bytes stay loaded between requests: the kit keeps a pointer to
+// them, and a served probe lays out from the same zip again and again.
+bool LoadSkin(const std::wstring& path) {
+    static std::wstring loadedPath;
+    static std::string zip;
+    if (path == loadedPath && !zip.empty()) return true;
+    std::ifstream file(path.c_str(), std::ios::binary);
+    zip.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    loadedPath = path;
+    tarn::kit::CPaintManagerUI::SetResourceZip(zip.data(), zip.size());
+    return !zip.empty();
+}
+
+int PrintLayout(const Arguments& args) {
     using namespace tarn::kit;
-    if (argc < 8) return 2;
-    std::ifstream file(argv[2], std::ios::binary);
-    const std::string zip((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (zip.empty()) {
+    if (args.size() < 7) return 2;
+    if (!LoadSkin(args[1])) {
         std::printf("no skin zip\n");
         return 1;
     }
-    CPaintManagerUI::SetResourceZip(zip.data(), zip.size());
     auto manager = std::make_unique<CPaintManagerUI>();
-    manager->AttachRoot(BuildLayout(argv[3], *manager, nullptr));
+    manager->AttachRoot(BuildLayout(args[2], *manager, nullptr));
     CControlUI* root = manager->GetRoot();
     if (!root) {
         std::printf("no layout\n");
         return 1;
     }
-    const int dpi = _wtoi(argv[4]);
+    const int dpi = _wtoi(args[3].c_str());
     SIZE size = manager->Attributes().size;
-    if (_wtoi(argv[5]) > 0) size.cx = _wtoi(argv[5]);
-    if (_wtoi(argv[6]) > 0) size.cy = _wtoi(argv[6]);
+    if (_wtoi(args[4].c_str()) > 0) size.cx = _wtoi(args[4].c_str());
+    if (_wtoi(args[5].c_str()) > 0) size.cy = _wtoi(args[5].c_str());
     std::vector<std::wstring> printed;
-    for (int i = 7; i < argc; ++i) {
-        if (const wchar_t* page = std::wcschr(argv[i], L'=')) {
-            const std::wstring name(argv[i], static_cast<std::size_t>(page - argv[i]));
+    for (std::size_t i = 6; i < args.size(); ++i) {
+        const wchar_t* arg = args[i].c_str();
+        if (const wchar_t* page = std::wcschr(arg, L'=')) {
+            const std::wstring name(arg, static_cast<std::size_t>(page - arg));
             CControlUI* control = manager->FindControl(name);
             auto* tab =
                 control ? static_cast<CTabLayoutUI*>(control->GetInterface(L"TabLayout")) : nullptr;
             if (!tab || !tab->SelectItem(_wtoi(page + 1))) {
-                std::printf("no page %ls\n", argv[i]);
+                std::printf("no page %ls\n", arg);
                 return 1;
             }
             continue;
         }
-        if (const wchar_t* size = std::wcschr(argv[i], L'@')) {
+        if (const wchar_t* size = std::wcschr(arg, L'@')) {
             // The message box widens its first line when it has no second.
-            const std::wstring name(argv[i], static_cast<std::size_t>(size - argv[i]));
+            const std::wstring name(arg, static_cast<std::size_t>(size - arg));
             CControlUI* control = manager->FindControl(name);
             int width = 0;
             int height = 0;
             if (!control || std::swscanf(size + 1, L"%dx%d", &width, &height) != 2) {
-                std::printf("no size for %ls\n", argv[i]);
+                std::printf("no size for %ls\n", arg);
                 return 1;
             }
             control->SetFixedWidth(width);
             control->SetFixedHeight(height);
             continue;
         }
-        const bool show = argv[i][0] == L'+';
-        if (!show && argv[i][0] != L'-') {
-            printed.emplace_back(argv[i]);
+        const bool show = arg[0] == L'+';
+        if (!show && arg[0] != L'-') {
+            printed.emplace_back(arg);
             continue;
         }
-        CControlUI* changed = manager->FindControl(argv[i] + 1);
+        CControlUI* changed = manager->FindControl(arg + 1);
         if (!changed) {
-            std::printf("no control %ls\n", argv[i] + 1);
+            std::printf("no control %ls\n", arg + 1);
             return 1;
         }
         changed->SetVisible(show);
@@ -133,24 +154,69 @@ int PrintLayout(int argc, wchar_t** argv) {
     return 0;
 }
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
-    if (argc < 2) return 2;
-    const std::wstring command = argv[1];
-    if (command == L"windows" && argc == 3) {
-        Search search{argv[2], nullptr};
+int Run(const Arguments& args) {
+    if (args.empty()) return 2;
+    const std::wstring& command = args[0];
+    if (command == L"windows" && args.size() == 2) {
+        Search search{args[1], nullptr};
         ::EnumWindows(&PrintIfClass, reinterpret_cast<LPARAM>(&search));
         return 0;
     }
-    if (command == L"layout") return PrintLayout(argc, argv);
-    if (command == L"post" && argc == 5) {
-        Search search{argv[2], nullptr};
+    if (command == L"layout") return PrintLayout(args);
+    if (command == L"post" && args.size() == 4) {
+        Search search{args[1], nullptr};
         ::EnumWindows(&RememberFirstVisible, reinterpret_cast<LPARAM>(&search));
         if (!search.firstVisible) return 1;
-        const BOOL posted = ::PostMessageW(search.firstVisible, _wtoi(argv[3]), _wtoi(argv[4]), 0);
+        const BOOL posted =
+            ::PostMessageW(search.firstVisible, _wtoi(args[2].c_str()), _wtoi(args[3].c_str()), 0);
         std::printf("posted=%d\n", posted ? 1 : 0);
         return posted ? 0 : 1;
     }
     return 2;
+}
+
+std::wstring FromUtf8(const std::string& text) {
+    if (text.empty()) return {};
+    const int length =
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+                          length);
+    return result;
+}
+
+Arguments SplitAtTabs(const std::wstring& line) {
+    Arguments fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find(L'\t', start);
+        fields.push_back(line.substr(start, tab == std::wstring::npos ? tab : tab - start));
+        if (tab == std::wstring::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+// Ends when standard input does: the test closes it, or its end takes the
+// probe with it.
+int Serve() {
+    std::string line;
+    char chunk[4096];
+    while (std::fgets(chunk, sizeof chunk, stdin)) {
+        line += chunk;
+        if (line.back() != '\n' && !std::feof(stdin)) continue;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        const int code = line.empty() ? 2 : Run(SplitAtTabs(FromUtf8(line)));
+        line.clear();
+        std::printf("\tend %d\n", code);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc == 2 && std::wcscmp(argv[1], L"serve") == 0) return Serve();
+    return Run(Arguments(argv + 1, argv + argc));
 }
