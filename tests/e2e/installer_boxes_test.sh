@@ -32,6 +32,8 @@ ln -sfn "$E2E_DIR/small" "$WINEPREFIX/dosdevices/d:"
 "$TARN_WINESERVER" -w >/dev/null 2>&1 || true
 setsid "$TARN_WINESERVER" -p </dev/null >/dev/null 2>&1 &
 win cmd /c exit >/dev/null 2>&1 || true
+# The window probe ended with the server it was started under.
+probe_start
 
 setup_start
 wait_window "$MAIN_CLASS" 30

@@ -92,29 +92,31 @@ e2e_start() {
 # output, not into a program's output that a test reads, unless the test
 # reads them (WIN_WINE_MESSAGES=keep).
 exec {WINE_MESSAGES}>&2
-split_wine_messages() {
-    local wine=/dev/fd/$WINE_MESSAGES
-    [ "${WIN_WINE_MESSAGES:-}" != keep ] || wine=/dev/stdout
-    awk -v wine="$wine" -v seen="$1" \
-        '/^[0-9a-f]+:(err|warn|fixme|trace):/ { print > wine; fflush(wine); next }
-         { print; fflush(); printf "." > seen; fflush(seen) }'
-}
+WINE_MESSAGE_SPLIT='/^[0-9a-f]+:(err|warn|fixme|trace):/ { print > wine; fflush(wine); next }
+    { print; fflush(); printf "." > seen; fflush(seen) }'
 
 # win PROGRAM ARGS...: a Windows program under Wine, never for ever. Wine
 # under load now and then loses a start: the loader ends at once with an
 # error and not a word of the program's, well within a second. Such a run
 # is marked "wine-start-lost:" in the test's output, the one failure for
 # which scripts/run-tests runs a test again. The output is passed on as it
-# comes.
+# comes, through two copying programs. Wine's system processes that a
+# program starts inherit its standard handles and outlive it: so the program
+# gets only its two pipes, and the error copy is made first, so that the
+# output copy, which a caller's $(...) waits for, holds nothing of it.
 win() {
-    local seen code=0 started=${EPOCHREALTIME/./}
+    local seen code=0 started=${EPOCHREALTIME/./} wine=/dev/fd/$WINE_MESSAGES out err
+    [ "${WIN_WINE_MESSAGES:-}" != keep ] || wine=/dev/stdout
     seen=$(mktemp /tmp/tarn-win.XXXXXX)
-    timeout "${WIN_TIMEOUT:-60}" "$TARN_WINE" "$@" 2> >(split_wine_messages "$seen" >&2) \
-        > >(tee -a "$seen") || code=$?
+    exec {err}> >(exec awk -v wine="$wine" -v seen="$seen" "$WINE_MESSAGE_SPLIT" >&2)
+    exec {out}> >(exec tee -a "$seen")
+    timeout "${WIN_TIMEOUT:-60}" "$TARN_WINE" "$@" >&"$out" 2>&"$err" {out}>&- {err}>&- ||
+        code=$?
+    exec {out}>&- {err}>&-
     if [ "$code" != 0 ] && [ "$code" != 124 ] && [ "$code" != 137 ] &&
         ((${EPOCHREALTIME/./} - started < 1000000)); then
-        # The two copies of the output run on their own (bash cannot wait
-        # for them): what the program said may still be on its way.
+        # The copies run on their own: what the program said may still be
+        # on its way.
         sleep 0.2
         [ -s "$seen" ] || echo "wine-start-lost: ${1##*[/\\]} exited $code with no output" >&2
     fi
