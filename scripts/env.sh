@@ -22,9 +22,7 @@ tarn_wine_env() {
     export XDG_CONFIG_HOME="$dir/home/.config"
     export XDG_DATA_HOME="$dir/home/.local/share"
     export XDG_CACHE_HOME="$dir/home/.cache"
-    # Wine's own errors stay visible: a program that dies without a word
-    # of its own usually has one from Wine.
-    export WINEDEBUG=-all,err+all
+    export WINEDEBUG=-all
     export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
     # 32-bit Wine runs under qemu-user, which garbles page faults; the set-up's
     # shim mends them in 32-bit processes and is empty in 64-bit ones.

@@ -88,39 +88,21 @@ e2e_start() {
     timeout 60 "$TARN_WINE" cmd /c exit >/dev/null 2>&1 || true
 }
 
-# Wine's own messages ("0024:err:module:...") go to the test's own error
-# output, not into a program's output that a test reads, unless the test
-# reads them (WIN_WINE_MESSAGES=keep).
-exec {WINE_MESSAGES}>&2
-WINE_MESSAGE_SPLIT='/^[0-9a-f]+:(err|warn|fixme|trace):/ { print > wine; fflush(wine); next }
-    { print; fflush(); printf "." > seen; fflush(seen) }'
-
 # win PROGRAM ARGS...: a Windows program under Wine, never for ever. Wine
 # under load now and then loses a start: the loader ends at once with an
-# error and not a word of the program's, well within a second. Such a run
-# is marked "wine-start-lost:" in the test's output, the one failure for
-# which scripts/run-tests runs a test again. The output is passed on as it
-# comes, through two copying programs. Wine's system processes that a
-# program starts inherit its standard handles and outlive it: so the program
-# gets only its two pipes, and the error copy is made first, so that the
-# output copy, which a caller's $(...) waits for, holds nothing of it.
+# error before the program could run. A program of ours (named by its path)
+# that fails within a second is marked "wine-start-lost:" in the test's
+# output, the one failure for which scripts/run-tests runs a test again.
+# The program's output is not copied on its way: the system processes that
+# a program starts inherit its standard handles and outlive it, and would
+# hold any copy open until the test's end.
 win() {
-    local seen code=0 started=${EPOCHREALTIME/./} wine=/dev/fd/$WINE_MESSAGES out err
-    [ "${WIN_WINE_MESSAGES:-}" != keep ] || wine=/dev/stdout
-    seen=$(mktemp /tmp/tarn-win.XXXXXX)
-    exec {err}> >(exec awk -v wine="$wine" -v seen="$seen" "$WINE_MESSAGE_SPLIT" >&2)
-    exec {out}> >(exec tee -a "$seen")
-    timeout "${WIN_TIMEOUT:-60}" "$TARN_WINE" "$@" >&"$out" 2>&"$err" {out}>&- {err}>&- ||
-        code=$?
-    exec {out}>&- {err}>&-
-    if [ "$code" != 0 ] && [ "$code" != 124 ] && [ "$code" != 137 ] &&
+    local code=0 started=${EPOCHREALTIME/./}
+    timeout "${WIN_TIMEOUT:-60}" "$TARN_WINE" "$@" || code=$?
+    if [ "$code" != 0 ] && [ "$code" != 124 ] && [ "$code" != 137 ] && [[ $1 == *[/\\]* ]] &&
         ((${EPOCHREALTIME/./} - started < 1000000)); then
-        # The copies run on their own: what the program said may still be
-        # on its way.
-        sleep 0.2
-        [ -s "$seen" ] || echo "wine-start-lost: ${1##*[/\\]} exited $code with no output" >&2
+        echo "wine-start-lost: ${1##*[/\\]} exited $code within a second" >&2
     fi
-    rm -f "$seen"
     return "$code"
 }
 

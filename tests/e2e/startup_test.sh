@@ -10,7 +10,7 @@ code=$(exit_of "$(winpath "$SETUP_EXE")" /s /nouninstall 700012)
 [ "$code" = 0 ] || fail "exit code $code"
 
 # This run ends with -101: only its output counts here.
-debug_output=$( (WINEDEBUG=+debugstr WIN_WINE_MESSAGES=keep win "$SETUP_EXE" /s || true) 2>&1 |
+debug_output=$( (WINEDEBUG=+debugstr win "$SETUP_EXE" /s || true) 2>&1 |
     tr -d '\r')
 grep -q 'AdjustTokenPrivileges succed!' <<<"$debug_output" ||
     fail "no privilege line in the debugger output: $(grep -i adjust <<<"$debug_output")"
