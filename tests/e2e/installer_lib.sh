@@ -75,6 +75,11 @@ probe_start() {
     # never signals a write after the probe's end; the answer pipe is read
     # only, so the probe's end reads as the end of input at once.
     exec {PROBE_TO}<>"$dir/in" {PROBE_FROM}<"$dir/out"
+    # The first look at the windows starts Wine's desktop process when none
+    # runs, and that process takes over its starter's standard error and
+    # lives as long as the probe: started by a program whose output a
+    # command substitution reads, it would keep that reading for ever.
+    probe windows TarnTestsNoClass >/dev/null || fail "the window probe did not start"
 }
 
 # probe_stop: ends the probe probe_start started, if any.
