@@ -24,7 +24,11 @@ cp "$TARN_BUILD_DIR/sample-product/TarnTools.exe" "$SYSTEM/TarnTools.exe"
 cp "$TARN_BUILD_DIR/sample-product/TarnTools.exe" "$C/users/$PROFILE/TarnTools.exe"
 echo "the user's letter" >"$C/users/$PROFILE/Documents/letter.txt"
 PLANTED='C:\windows\system32\TarnTools.exe'
-WIN_TIMEOUT=600 win "$TESTS_DIR/run_exit.exe" "$PLANTED" >"$E2E_DIR/planted.out" 2>&1 &
+# The 32-bit build's runner sees SysWOW64 under that name, where there is no
+# such program; Sysnative is the real system folder to a 32-bit program.
+started=$PLANTED
+is_32bit_build && started='C:\windows\Sysnative\TarnTools.exe'
+WIN_TIMEOUT=600 win "$TESTS_DIR/run_exit.exe" "$started" >"$E2E_DIR/planted.out" 2>&1 &
 planted_pid=$(wait_running "$PLANTED" 30)
 still_running() {
     ! grep -q '^exit=' "$E2E_DIR/planted.out" && [ "$(program_pids "$PLANTED")" = "$planted_pid" ]
