@@ -86,6 +86,11 @@ probe_start() {
 probe_stop() {
     [ -n "$PROBE_PID" ] || return 0
     kill "$PROBE_PID" 2>/dev/null || true
+    # Its number may soon be another process's: the test's end must not
+    # signal it again.
+    local pid kept=()
+    for pid in "${E2E_PIDS[@]}"; do [ "$pid" = "$PROBE_PID" ] || kept+=("$pid"); done
+    E2E_PIDS=("${kept[@]}")
     exec {PROBE_TO}>&- {PROBE_FROM}<&-
     PROBE_PID=
 }
