@@ -75,12 +75,22 @@ probe_start() {
     # never signals a write after the probe's end; the answer pipe is read
     # only, so the probe's end reads as the end of input at once.
     exec {PROBE_TO}<>"$dir/in" {PROBE_FROM}<"$dir/out"
+    # The first look at the windows starts Wine's desktop process when none
+    # runs, and that process takes over its starter's standard error and
+    # lives as long as the probe: started by a program whose output a
+    # command substitution reads, it would keep that reading for ever.
+    probe windows TarnTestsNoClass >/dev/null || fail "the window probe did not start"
 }
 
 # probe_stop: ends the probe probe_start started, if any.
 probe_stop() {
     [ -n "$PROBE_PID" ] || return 0
     kill "$PROBE_PID" 2>/dev/null || true
+    # Its number may soon be another process's: the test's end must not
+    # signal it again.
+    local pid kept=()
+    for pid in "${E2E_PIDS[@]}"; do [ "$pid" = "$PROBE_PID" ] || kept+=("$pid"); done
+    E2E_PIDS=("${kept[@]}")
     exec {PROBE_TO}>&- {PROBE_FROM}<&-
     PROBE_PID=
 }
@@ -118,13 +128,14 @@ setup_exit() {
 }
 
 # windows CLASS: the visible top-level windows of that class, one
-# "L T R B" line each.
+# "L T R B" line each; with ENABLED_ONLY=1 only those that take input.
 windows() {
-    local answer line shown=
+    local answer line shown= rect='(-?[0-9]+),(-?[0-9]+),(-?[0-9]+),(-?[0-9]+)'
     answer=$(probe windows "$1") || fail "the window probe could not list class $1: $answer"
     while IFS= read -r line; do
-        [[ $line =~ \ visible=1\ rect=(-?[0-9]+),(-?[0-9]+),(-?[0-9]+),(-?[0-9]+)\  ]] &&
-            shown+="${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]} ${BASH_REMATCH[4]}"$'\n'
+        [[ $line =~ \ visible=1\ rect=$rect\ .*\ enabled=([01])$ ]] || continue
+        [ "${ENABLED_ONLY:-0}" = 0 ] || [ "${BASH_REMATCH[5]}" = 1 ] || continue
+        shown+="${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]} ${BASH_REMATCH[4]}"$'\n'
     done <<<"$answer"
     printf '%s' "$shown"
 }
@@ -152,8 +163,8 @@ wait_window() {
         in_time "$limit" || break
         sleep 0.1
     done
-    fail "no visible window of class $1 that stays in place for $STILL_SECONDS s within ${2:-20} s" \
-        "(last seen: ${last:-none})"
+    fail "no visible${ENABLED_ONLY:+, enabled} window of class $1 that stays in place for" \
+        "$STILL_SECONDS s within ${2:-20} s (last seen: ${last:-none})"
 }
 
 # wait_no_window CLASS [SECONDS]: true once no window of CLASS is visible.
@@ -174,7 +185,9 @@ wait_no_window() {
 control_rect() {
     local class=$1 layout=$2 name=$3 out
     shift 3
-    wait_window "$class"
+    # A window disabled by a box that has just closed takes no clicks until
+    # its owner's modal loop has ended.
+    ENABLED_ONLY=1 wait_window "$class"
     local width=$(((WR - WL) * 96 / DPI)) height=$(((WB - WT) * 96 / DPI))
     out=$(probe layout "$(winpath "$SKIN_ZIP")" "$layout" "$DPI" "$width" "$height" "$@" "$name") ||
         true

@@ -13,13 +13,6 @@ use_dpi 96
 C=$WINEPREFIX/drive_c
 TARGET="$C/Program Files/TarnTools9"
 SYSTEM=$C/windows/system32
-PLANTED_IMAGE='C:\windows\system32\TarnTools.exe'
-if is_32bit_build; then
-    # The system folder a 32-bit program sees, the installer included: the
-    # file system sends it to SysWOW64.
-    SYSTEM=$C/windows/syswow64
-    PLANTED_IMAGE='C:\windows\syswow64\TarnTools.exe'
-fi
 PROFILE=$(cd "$C/users" && ls -d */ | grep -v Public | head -1)
 PROFILE=${PROFILE%/}
 PEER=$E2E_DIR/peer
@@ -31,10 +24,14 @@ cp "$TARN_BUILD_DIR/sample-product/TarnTools.exe" "$SYSTEM/TarnTools.exe"
 cp "$TARN_BUILD_DIR/sample-product/TarnTools.exe" "$C/users/$PROFILE/TarnTools.exe"
 echo "the user's letter" >"$C/users/$PROFILE/Documents/letter.txt"
 PLANTED='C:\windows\system32\TarnTools.exe'
-WIN_TIMEOUT=600 win "$TESTS_DIR/run_exit.exe" "$PLANTED" >"$E2E_DIR/planted.out" 2>&1 &
-planted_pid=$(wait_running "$PLANTED_IMAGE" 30)
+# The 32-bit build's runner sees SysWOW64 under that name, where there is no
+# such program; Sysnative is the real system folder to a 32-bit program.
+started=$PLANTED
+is_32bit_build && started='C:\windows\Sysnative\TarnTools.exe'
+WIN_TIMEOUT=600 win "$TESTS_DIR/run_exit.exe" "$started" >"$E2E_DIR/planted.out" 2>&1 &
+planted_pid=$(wait_running "$PLANTED" 30)
 still_running() {
-    ! grep -q '^exit=' "$E2E_DIR/planted.out" && [ "$(program_pids "$PLANTED_IMAGE")" = "$planted_pid" ]
+    ! grep -q '^exit=' "$E2E_DIR/planted.out" && [ "$(program_pids "$PLANTED")" = "$planted_pid" ]
 }
 still_running || fail "the planted program ended at once: $(cat "$E2E_DIR/planted.out")"
 canaries() {

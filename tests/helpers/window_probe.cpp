@@ -1,7 +1,7 @@
 // Test helper: where the installer's windows and their controls are, so that
 // a test clicks them where a user would.
 //   windows CLASS         one line per top-level window of that class:
-//                         "hwnd=0x… visible=1 rect=L,T,R,B owner=0x…"
+//                         "hwnd=0x… visible=1 rect=L,T,R,B owner=0x… enabled=1"
 //   layout ZIP FILE DPI WIDTH HEIGHT NAME...
 //                         the named controls of layout FILE from skin ZIP, laid
 //                         out at DPI in a client of WIDTH × HEIGHT at 100 %
@@ -62,9 +62,10 @@ BOOL CALLBACK PrintIfClass(HWND window, LPARAM context) {
     if (search->className != name) return TRUE;
     RECT rect = {};
     ::GetWindowRect(window, &rect);
-    std::printf("hwnd=%p visible=%d rect=%ld,%ld,%ld,%ld owner=%p\n", static_cast<void*>(window),
-                ::IsWindowVisible(window) ? 1 : 0, rect.left, rect.top, rect.right, rect.bottom,
-                static_cast<void*>(::GetWindow(window, GW_OWNER)));
+    std::printf("hwnd=%p visible=%d rect=%ld,%ld,%ld,%ld owner=%p enabled=%d\n",
+                static_cast<void*>(window), ::IsWindowVisible(window) ? 1 : 0, rect.left, rect.top,
+                rect.right, rect.bottom, static_cast<void*>(::GetWindow(window, GW_OWNER)),
+                ::IsWindowEnabled(window) ? 1 : 0);
     return TRUE;
 }
 
