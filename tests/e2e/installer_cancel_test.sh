@@ -81,11 +81,13 @@ start_big() {
     wait_window "$MAIN_CLASS" 30
     main_click check_agree@box
     main_click btn_start
-    for _ in $(seq 600); do
+    local limit
+    limit=$(deadline 180)
+    while in_time "$limit"; do
         [ "$(written_count)" -gt 0 ] && return 0
         sleep 0.1
     done
-    fail "the installation did not start extracting"
+    fail "the installation did not start extracting within 180 s"
 }
 
 # alt_f4_main: Alt+F4 to the main window once a click on its progress bar,

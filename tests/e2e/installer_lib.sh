@@ -154,7 +154,7 @@ wait_window() {
         found=$(windows "$1")
         found=${found%%$'\n'*}
         if [ -z "$found" ] || [ "$found" != "$last" ]; then
-            still=$(deadline "$STILL_SECONDS")
+            still=$(deadline "$STILL_SECONDS" exact)
         elif ! in_time "$still"; then
             read -r WL WT WR WB <<<"$found"
             return 0

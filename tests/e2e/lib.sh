@@ -57,14 +57,19 @@ e2e_diagnose() {
     fi
 }
 
-# deadline SECONDS: the moment SECONDS (a decimal) from now, for in_time.
-# Waits count time, not turns: a turn that starts a Wine process costs from a
-# tenth of a second to a second, depending on the build and the machine's
-# load.
+# deadline SECONDS [exact]: the moment SECONDS (a decimal) from now, for
+# in_time. Waits count time, not turns: a turn that starts a Wine process
+# costs from a tenth of a second to a second, depending on the build and the
+# machine's load. The seconds a test names are what it needs on a quiet
+# machine; with both builds' tests side by side, the 32-bit ones under
+# emulation, things take up to TARN_WAIT_SCALE (3) times as long, so a wait
+# for something to happen gets that much more. "exact" keeps the figure, for
+# a time that is itself the check.
 deadline() {
-    local now=${EPOCHREALTIME//[.,]/} whole=${1%.*} part=000000
+    local now=${EPOCHREALTIME//[.,]/} whole=${1%.*} part=000000 scale=${TARN_WAIT_SCALE:-3}
     [[ $1 != *.* ]] || part=${1#*.}000000
-    echo $((now + ${whole:-0} * 1000000 + 10#${part:0:6}))
+    [ "${2:-}" != exact ] || scale=1
+    echo $((now + (${whole:-0} * 1000000 + 10#${part:0:6}) * scale))
 }
 
 # in_time DEADLINE: true until DEADLINE has passed.
