@@ -31,6 +31,18 @@ ring_left() {
     echo "${hex:0:6}"
 }
 
+# ring_on NAME [+SHOWN...]: true once control NAME shows the focus ring; a
+# loaded machine paints it, or even takes the keys, a while after they went.
+ring_on() {
+    local limit
+    limit=$(deadline 5)
+    while :; do
+        [ "$(ring_left "$@")" = "$ACCENT" ] && return 0
+        in_time "$limit" || return 1
+        sleep 0.2
+    done
+}
+
 read -r -a scales <<<"$(e2e_scales 192 144 96 | tr '\n' ' ')"
 for dpi in "${scales[@]}"; do
     use_dpi "$dpi"
@@ -46,11 +58,11 @@ for dpi in "${scales[@]}"; do
     [ -z "$(windows "$BOX_CLASS")" ] || fail "Enter or Escape opened a box at $dpi"
     # btn_close, then check_agree (btn_start is disabled until agreed).
     keys Tab Tab
-    [ "$(ring_left check_agree)" = "$ACCENT" ] || fail "no focus ring on check_agree at $dpi"
+    ring_on check_agree || fail "no focus ring on check_agree at $dpi"
     [ "$(ring_left btn_close)" != "$ACCENT" ] || fail "the ring stayed on btn_close at $dpi"
     shot focus-check_agree
     keys shift+Tab
-    [ "$(ring_left btn_close)" = "$ACCENT" ] || fail "Shift+Tab did not go back to btn_close at $dpi"
+    ring_on btn_close || fail "Shift+Tab did not go back to btn_close at $dpi"
     shot focus-btn_close
     echo "$dpi: the ring followed Tab and Shift+Tab"
     [ "$dpi" = "${scales[-1]}" ] && break
@@ -62,7 +74,7 @@ done
 # focus once enabled.
 keys Tab space
 keys shift+Tab
-[ "$(ring_left btn_start)" = "$ACCENT" ] || fail "btn_start did not take the focus once enabled"
+ring_on btn_start || fail "btn_start did not take the focus once enabled"
 # Forward to option_more (check_agree, btn_liscense, btn_privacy, btn_more,
 # option_more) and open the folder panel with Space.
 keys Tab Tab Tab Tab Tab space
@@ -78,7 +90,7 @@ shot focus-edit_installpath
 # Back to btn_start through the edit and the links: Enter starts; the
 # relative folder gets the bad-target box, answered by the keyboard too.
 keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
-[ "$(ring_left btn_start +ver_userdefine)" = "$ACCENT" ] || fail "Shift+Tab did not reach btn_start"
+ring_on btn_start +ver_userdefine || fail "Shift+Tab did not reach btn_start"
 echo "$dpi: agreed, panel opened and a folder typed by keys"
 keys Return
 wait_window "$BOX_CLASS" 20
@@ -109,8 +121,8 @@ launcher=$(find "$C/KeysApps" -name TarnLauncher.exe 2>/dev/null | head -1)
 # The finished page: Tab goes on from the hidden start button to btn_run.
 focus_window "$MAIN_CLASS"
 keys Tab
-[ "$(ring_left btn_run tab_main_view=2 +ver_userdefine)" = "$ACCENT" ] ||
-    [ "$(ring_left btn_run tab_main_view=2 -ver_userdefine)" = "$ACCENT" ] ||
+ring_on btn_run tab_main_view=2 +ver_userdefine ||
+    ring_on btn_run tab_main_view=2 -ver_userdefine ||
     fail "Tab on the finished page did not reach btn_run"
 shot focus-btn_run
 keys Return
